@@ -1,0 +1,79 @@
+// The questionnaire form: the question table, the screen, the rules, the answers and the result file.
+#pragma once
+
+#include "Catalogue.h"
+#include "Controls.h"
+#include "System.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr int QuestionCapacity = 47;
+
+// The questionnaire being answered; records after LastQuestion stay empty.
+extern std::array<TQuestion, QuestionCapacity> Questions;
+extern unsigned char LastQuestion;
+extern int CurrentQuestion;
+
+// The questionnaire code of the current respondent, set by the start form.
+extern unsigned char AnketaCode;
+// The current respondent's result: four header lines, then the answer lines. The start form
+// creates it anew for each respondent.
+extern std::unique_ptr<std::vector<std::u16string>> ResultLines;
+
+// Where the questionnaire form takes the questionnaire of a code from.
+extern std::function<const Questionnaire*(int)> QuestionnaireSource;
+// Where the result file takes its moment of saving from.
+extern std::function<ui::DateTime()> ResultClock;
+
+// The result file's name for a moment of saving: last digit of the day and of the hour, minute,
+// second and the first two characters of the millisecond text, then ".dat".
+std::u16string ResultFileName(const ui::DateTime& moment);
+ui::DateTime AddMilliseconds(const ui::DateTime& moment, long long milliseconds);
+
+class TAnswersForm : public ui::Form {
+public:
+    TAnswersForm();
+
+    void FormShow();
+    void ShowQuestion();
+    void RestoreAnswers();
+    void CaptureAnswers();
+    void NextButClick();
+    void PrevButClick();
+    void ExitButClick();
+    // The rule for a mouse-button release on the check box of row r (1..14).
+    void AnswerRadioMouseUp(int r);
+    // Writes ResultLines to a new result file in the current folder; reports a failure and returns false.
+    bool SaveResultFile();
+
+    ui::CheckBox& AnswerRadio(int k) { return *radios_[static_cast<std::size_t>(k - 1)]; }
+    ui::Label& Answer(int k) { return *labels_[static_cast<std::size_t>(k - 1)]; }
+    ui::ComboBox& AnswerBox(int k) { return *boxes_[static_cast<std::size_t>(k - 1)]; }
+
+    ui::Panel Panel1;
+    ui::Label AnswerLabel;
+    ui::Label CommentLabel;
+    ui::Panel Panel2;
+    ui::Panel Panel3;
+    ui::Button PrevBut;
+    ui::Button NextBut;
+    ui::Button ExitBut;
+
+private:
+    void LoadAnketa(int code);
+    bool ListCheck();
+    bool RepeatCheck();
+    bool AnswerCheck();
+    bool ExclusionCheck();
+    void Warn(const std::u16string& text);
+
+    std::array<std::unique_ptr<ui::Label>, AnswerRowCount> labels_;
+    std::array<std::unique_ptr<ui::ComboBox>, AnswerRowCount> boxes_;
+    std::array<std::unique_ptr<ui::CheckBox>, AnswerRowCount> radios_;
+};
+
+extern TAnswersForm* AnswersForm;

@@ -1,0 +1,605 @@
+#include "Native.h"
+
+#include "../Dialogs.h"
+
+#include <algorithm>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+QColor ToQColor(Color c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
+
+QWidget* ParentWidget(Control& parent) { return parent.native().widget; }
+
+// Display text: the program's line break is a carriage return.
+QString DisplayText(const String& s)
+{
+    QString q = ToQt(s);
+    q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    q.replace(QChar(u'\r'), QChar(u'\n'));
+    return q;
+}
+
+class FormWindow : public QDialog {
+public:
+    explicit FormWindow(Form* form) : form_(form)
+    {
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        setAutoFillBackground(true);
+    }
+    ModalResult result = ModalResult::None;
+    bool isMain = false;
+    bool dialogBorder = false;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        if (!e->spontaneous()) {
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                QRect area = screen->availableGeometry();
+                QRect frame = frameGeometry();
+                move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+            }
+            if (form_->OnShow)
+                form_->OnShow();
+        }
+        QDialog::showEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        // Escape closes no form: none of them has a cancel button.
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        QDialog::closeEvent(e);
+        if (isMain && e->isAccepted())
+            QCoreApplication::quit();
+    }
+
+private:
+    Form* form_;
+};
+
+FormWindow* WindowOf(const Control& c) { return static_cast<FormWindow*>(c.native().widget.data()); }
+
+class CheckBoxWidget : public QCheckBox {
+public:
+    CheckBoxWidget(CheckBox* owner, QWidget* parent) : QCheckBox(parent), owner_(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QCheckBox::mousePressEvent(e);
+        e->accept(); // keep every button's release on this box
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QCheckBox::mouseReleaseEvent(e); // a left click toggles here
+        e->accept();
+        if (owner_->OnMouseUp) {
+            MouseButton b = e->button() == Qt::LeftButton    ? MouseButton::Left
+                            : e->button() == Qt::RightButton ? MouseButton::Right
+                                                             : MouseButton::Middle;
+            owner_->OnMouseUp(b);
+        }
+    }
+
+private:
+    CheckBox* owner_;
+};
+
+class MemoWidget : public QTextEdit {
+public:
+    MemoWidget(Memo* owner, QWidget* parent) : QTextEdit(parent), owner_(owner)
+    {
+        setAcceptRichText(false);
+    }
+    bool centred = false;
+
+    void ApplyAlignment()
+    {
+        if (!centred)
+            return;
+        QTextCursor cursor(document());
+        cursor.select(QTextCursor::Document);
+        QTextBlockFormat format;
+        format.setAlignment(Qt::AlignHCenter);
+        cursor.mergeBlockFormat(format);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (owner_->OnKeyPress && !e->text().isEmpty() && !isReadOnly() &&
+            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            String typed = FromQt(e->text());
+            const String before = typed;
+            owner_->OnKeyPress(typed);
+            if (typed != before) {
+                if (!typed.empty() && typed != u"\x1b")
+                    insertPlainText(ToQt(typed));
+                e->accept();
+                return;
+            }
+        }
+        QTextEdit::keyPressEvent(e);
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (!source->hasText())
+            return;
+        String text = FromQt(source->text());
+        if (owner_->OnPaste)
+            owner_->OnPaste(text);
+        insertPlainText(ToQt(text));
+    }
+
+private:
+    Memo* owner_;
+};
+
+MemoWidget* MemoOf(const Control& c) { return static_cast<MemoWidget*>(c.native().widget.data()); }
+
+template <class W>
+W* As(const Control& c)
+{
+    return static_cast<W*>(c.native().widget.data());
+}
+
+std::unique_ptr<Control::Native> Place(QWidget* w, Rect r)
+{
+    w->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    w->show();
+    return std::make_unique<Control::Native>(w);
+}
+
+} // namespace
+
+Color SystemHighlight3D()
+{
+    QColor c = QApplication::palette().color(QPalette::Light);
+    return (Color(c.red()) << 16) | (Color(c.green()) << 8) | Color(c.blue());
+}
+
+// Control
+
+Control::Control(std::string name, std::unique_ptr<Native> native) : name_(std::move(name)), native_(std::move(native))
+{
+    native_->widget->setObjectName(QString::fromStdString(name_));
+}
+Control::~Control() = default;
+
+bool Control::Visible() const { return !native_->widget->isHidden(); }
+void Control::SetVisible(bool visible) { native_->widget->setVisible(visible); }
+bool Control::Enabled() const { return native_->widget->isEnabled(); }
+void Control::SetEnabled(bool enabled) { native_->widget->setEnabled(enabled); }
+Rect Control::Bounds() const
+{
+    QRect g = native_->widget->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+void Control::SetFont(const Font& font)
+{
+    QFont f(ToQt(font.Family));
+    f.setPixelSize(font.PixelHeight);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    native_->widget->setFont(f);
+}
+void Control::SetTextColor(Color color)
+{
+    QPalette p = native_->widget->palette();
+    p.setColor(QPalette::WindowText, ToQColor(color));
+    p.setColor(QPalette::Text, ToQColor(color));
+    p.setColor(QPalette::ButtonText, ToQColor(color));
+    native_->widget->setPalette(p);
+}
+void Control::SetBackground(Color color)
+{
+    QPalette p = native_->widget->palette();
+    p.setColor(QPalette::Window, ToQColor(color));
+    p.setColor(QPalette::Base, ToQColor(color));
+    native_->widget->setPalette(p);
+    native_->widget->setAutoFillBackground(true);
+}
+void Control::SetTabStop(bool tabStop)
+{
+    native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+void Control::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
+bool Control::Focused() const { return native_->widget->hasFocus(); }
+
+// Form
+
+Form::Form(std::string name) : Control(std::move(name), std::make_unique<Native>(new FormWindow(this), true))
+{
+    SetBackground(colors::White);
+}
+Form::~Form() = default;
+
+String Form::Caption() const { return FromQt(native().widget->windowTitle()); }
+void Form::SetCaption(const String& caption) { native().widget->setWindowTitle(ToQt(caption)); }
+void Form::SetClientSize(int width, int height) { native().widget->setFixedSize(width, height); }
+void Form::SetDialogBorder(bool dialog)
+{
+    FormWindow* w = WindowOf(*this);
+    w->dialogBorder = dialog;
+    w->setWindowFlag(Qt::WindowMinMaxButtonsHint, !dialog);
+}
+void Form::SetTabOrder(const std::vector<Control*>& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->native().widget, order[i]->native().widget);
+}
+void Form::Show()
+{
+    WindowOf(*this)->result = ModalResult::None;
+    native().widget->show();
+}
+ModalResult Form::ShowModal()
+{
+    FormWindow* w = WindowOf(*this);
+    w->result = ModalResult::None;
+    w->exec();
+    return w->result == ModalResult::None ? ModalResult::Cancel : w->result;
+}
+void Form::SetModalResult(ModalResult result)
+{
+    FormWindow* w = WindowOf(*this);
+    w->result = result;
+    if (result != ModalResult::None && w->isVisible())
+        w->done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+}
+ModalResult Form::GetModalResult() const { return WindowOf(*this)->result; }
+void Form::Close() { native().widget->close(); }
+void Form::MakeMainForm() { WindowOf(*this)->isMain = true; }
+
+// Panel
+
+Panel::Panel(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), Place(new QFrame(ParentWidget(parent)), bounds))
+{
+}
+void Panel::DockTo(Dock dock, int height)
+{
+    QWidget* w = native().widget;
+    QWidget* p = w->parentWidget();
+    const int width = p->width();
+    if (dock == Dock::Top)
+        w->setGeometry(0, 0, width, height);
+    else if (dock == Dock::Bottom)
+        w->setGeometry(0, p->height() - height, width, height);
+}
+void Panel::SetBevels(Bevel inner, Bevel outer)
+{
+    auto* f = As<QFrame>(*this);
+    const int depth = (inner != Bevel::None) + (outer != Bevel::None);
+    if (depth == 0) {
+        f->setFrameStyle(QFrame::NoFrame);
+        return;
+    }
+    const Bevel shown = outer != Bevel::None ? outer : inner;
+    f->setFrameStyle(QFrame::Panel | (shown == Bevel::Raised ? QFrame::Raised : QFrame::Sunken));
+    f->setLineWidth(depth);
+}
+
+// Label
+
+Label::Label(Control& parent, std::string name, Rect bounds, const String& caption)
+    : Control(std::move(name), Place(new QLabel(ParentWidget(parent)), bounds))
+{
+    As<QLabel>(*this)->setTextFormat(Qt::PlainText);
+    if (bounds.Width == 0 && bounds.Height == 0) {
+        SetCaption(caption);
+        As<QLabel>(*this)->adjustSize();
+    } else {
+        SetCaption(caption);
+    }
+}
+String Label::Caption() const { return native().text; }
+void Label::SetCaption(const String& caption)
+{
+    native().text = caption;
+    As<QLabel>(*this)->setText(DisplayText(caption));
+}
+void Label::SetAlignment(HAlign align, bool verticalCentre)
+{
+    Qt::Alignment a = align == HAlign::Center ? Qt::AlignHCenter : align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+    a |= verticalCentre ? Qt::AlignVCenter : Qt::AlignTop;
+    As<QLabel>(*this)->setAlignment(a);
+}
+void Label::SetWordWrap(bool wrap) { As<QLabel>(*this)->setWordWrap(wrap); }
+void Label::FillParent()
+{
+    QWidget* w = native().widget;
+    QWidget* p = w->parentWidget();
+    int frame = 0;
+    if (auto* f = qobject_cast<QFrame*>(p))
+        frame = f->frameWidth();
+    w->setGeometry(frame, frame, p->width() - 2 * frame, p->height() - 2 * frame);
+}
+
+// Image
+
+Image::Image(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), Place(new QLabel(ParentWidget(parent)), bounds))
+{
+    As<QLabel>(*this)->setAlignment(Qt::AlignCenter);
+}
+void Image::SetPicture(const unsigned char* data, std::size_t size)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(data, static_cast<uint>(size), "PNG");
+    auto* label = As<QLabel>(*this);
+    if (pixmap.width() > label->width() || pixmap.height() > label->height())
+        pixmap = pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(pixmap);
+}
+bool Image::HasPicture() const { return !As<QLabel>(*this)->pixmap().isNull(); }
+
+// Button
+
+struct ButtonHooks {
+    static void Clicked(Button& b)
+    {
+        QWidget* top = b.native().widget->window();
+        auto* form = dynamic_cast<FormWindow*>(top);
+        if (form && b.result_ != ModalResult::None)
+            form->result = b.result_;
+        if (b.OnClick)
+            b.OnClick();
+        if (form && b.result_ != ModalResult::None && form->result != ModalResult::None && form->isVisible())
+            form->done(form->result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+    }
+};
+
+Button::Button(Control& parent, std::string name, Rect bounds, const String& caption)
+    : Control(std::move(name), Place(new QPushButton(ParentWidget(parent)), bounds))
+{
+    auto* b = As<QPushButton>(*this);
+    b->setText(ToQt(caption));
+    QObject::connect(b, &QPushButton::clicked, [this] { ButtonHooks::Clicked(*this); });
+}
+String Button::Caption() const { return FromQt(As<QPushButton>(*this)->text()); }
+void Button::SetCaption(const String& caption) { As<QPushButton>(*this)->setText(ToQt(caption)); }
+void Button::SetDefault(bool isDefault) { As<QPushButton>(*this)->setDefault(isDefault); }
+void Button::SetModalResult(ModalResult result) { result_ = result; }
+
+// CheckBox
+
+CheckBox::CheckBox(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), Place(new CheckBoxWidget(this, ParentWidget(parent)), bounds))
+{
+}
+bool CheckBox::Checked() const { return As<QCheckBox>(*this)->isChecked(); }
+void CheckBox::SetChecked(bool checked) { As<QCheckBox>(*this)->setChecked(checked); }
+
+// ComboBox
+
+namespace {
+std::unique_ptr<Control::Native> PlaceCombo(ComboBox* owner, QWidget* parent, Rect r)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    QObject::connect(combo, &QComboBox::activated, [owner](int) {
+        if (owner->OnChange)
+            owner->OnChange();
+    });
+    if (r.Height == 0)
+        r.Height = combo->sizeHint().height();
+    return Place(combo, r);
+}
+} // namespace
+
+ComboBox::ComboBox(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), PlaceCombo(this, ParentWidget(parent), bounds))
+{
+    As<QComboBox>(*this)->setCurrentIndex(-1);
+}
+StringList ComboBox::Items() const
+{
+    auto* c = As<QComboBox>(*this);
+    StringList items;
+    for (int i = 0; i < c->count(); ++i)
+        items.push_back(FromQt(c->itemText(i)));
+    return items;
+}
+int ComboBox::ItemCount() const { return As<QComboBox>(*this)->count(); }
+void ComboBox::AddItem(const String& item)
+{
+    auto* c = As<QComboBox>(*this);
+    const int index = c->currentIndex();
+    c->addItem(ToQt(item));
+    c->setCurrentIndex(index); // adding never selects
+}
+void ComboBox::SetItems(const StringList& items)
+{
+    ClearItems();
+    for (const auto& item : items)
+        AddItem(item);
+}
+void ComboBox::ClearItems() { As<QComboBox>(*this)->clear(); }
+int ComboBox::ItemIndex() const { return As<QComboBox>(*this)->currentIndex(); }
+void ComboBox::SetItemIndex(int index)
+{
+    auto* c = As<QComboBox>(*this);
+    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+String ComboBox::Text() const { return FromQt(As<QComboBox>(*this)->currentText()); }
+
+// Memo
+
+Memo::Memo(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), Place(new MemoWidget(this, ParentWidget(parent)), bounds))
+{
+    As<QTextEdit>(*this)->setLineWrapMode(QTextEdit::WidgetWidth);
+}
+String Memo::Text() const
+{
+    QString raw = As<QTextEdit>(*this)->document()->toRawText();
+    raw.replace(QChar(QChar::ParagraphSeparator), QChar(u'\n'));
+    raw.replace(QChar(QChar::LineSeparator), QChar(u'\n'));
+    return FromQt(raw);
+}
+StringList Memo::Lines() const
+{
+    const String text = Text();
+    StringList lines;
+    if (text.empty())
+        return lines;
+    String line;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+void Memo::SetText(const String& text)
+{
+    lineCountHint_ = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
+    MemoOf(*this)->setPlainText(ToQt(text));
+    MemoOf(*this)->ApplyAlignment();
+}
+void Memo::SetLines(const StringList& lines)
+{
+    String text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            text += u'\n';
+        text += lines[i];
+    }
+    SetText(text);
+}
+void Memo::AddLine(const String& line)
+{
+    auto* w = MemoOf(*this);
+    lineCountHint_ += 1;
+    if (lineCountHint_ == 1 && w->document()->isEmpty()) {
+        w->setPlainText(ToQt(line));
+    } else {
+        QTextCursor cursor(w->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(ToQt(line));
+    }
+    w->ApplyAlignment();
+}
+void Memo::Clear()
+{
+    lineCountHint_ = 0;
+    MemoOf(*this)->clear();
+}
+void Memo::SetReadOnly(bool readOnly) { As<QTextEdit>(*this)->setReadOnly(readOnly); }
+void Memo::SetCentredLines(bool centred)
+{
+    MemoOf(*this)->centred = centred;
+    MemoOf(*this)->ApplyAlignment();
+}
+void Memo::SetScrollBars(bool vertical)
+{
+    As<QTextEdit>(*this)->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    As<QTextEdit>(*this)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// Edit
+
+Edit::Edit(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), Place(new QLineEdit(ParentWidget(parent)), bounds))
+{
+}
+String Edit::Text() const { return FromQt(As<QLineEdit>(*this)->text()); }
+void Edit::SetText(const String& text) { As<QLineEdit>(*this)->setText(ToQt(text)); }
+void Edit::SetReadOnly(bool readOnly) { As<QLineEdit>(*this)->setReadOnly(readOnly); }
+
+// Application
+
+Application::Application(int& argc, char** argv)
+{
+    if (!QCoreApplication::instance()) {
+        new QApplication(argc, argv);
+        ownsToolkit_ = true;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+Application::~Application()
+{
+    forms_.clear();
+    if (ownsToolkit_)
+        delete QCoreApplication::instance();
+}
+int Application::Run()
+{
+    if (forms_.empty())
+        return 0;
+    forms_.front()->Show();
+    return QApplication::exec();
+}
+
+// Message boxes
+
+namespace {
+String& TitleStore()
+{
+    static String title;
+    return title;
+}
+} // namespace
+
+void SetApplicationTitle(const String& title) { TitleStore() = title; }
+const String& ApplicationTitle() { return TitleStore(); }
+
+ModalResult MessageBox(Form& owner, const String& text, const String& caption, Buttons buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::NoButton, owner.native().widget);
+    QPushButton* ok = box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (buttons == Buttons::OkCancel)
+        cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel ? cancel : ok);
+    box.exec();
+    return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+void ShowErrorBox(const String& text)
+{
+    QMessageBox box(QMessageBox::Critical, ToQt(ApplicationTitle()), ToQt(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* ok = box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+} // namespace ui

@@ -1,0 +1,256 @@
+#include "TestUnit.h"
+
+#include "AnswerForm.h"
+#include "Dialogs.h"
+#include "InfoUnit.h"
+#include "System.h"
+
+extern const unsigned char EmblemPng[];
+extern const std::size_t EmblemPngSize;
+
+TForm1* Form1 = nullptr;
+unsigned char AgeCode = 1;
+unsigned char TerritoryIndex = 0;
+
+const std::array<std::u16string_view, 21> AgeItems{
+    u"",       u"6 лет",  u"7 лет",  u"8 лет",  u"другой возраст", u"9 лет",  u"10 лет",
+    u"11 лет", u"другой возраст",    u"11 лет", u"12 лет",         u"13 лет", u"другой возраст",
+    u"14 лет", u"15 лет", u"16 лет", u"другой возраст",            u"16 лет", u"17 лет",
+    u"18 лет", u"другой возраст"};
+
+const std::array<std::u16string_view, 40> Territories{
+    u"Алексеевский р-н",   u"Белогорск г.",        u"Березовский р-н",    u"Бобровский р-н",
+    u"Верхнеозерский р-н", u"Вишневка г.",         u"Воскресенский р-н",  u"Глубоковский р-н",
+    u"Дубравинский р-н",   u"Заречный г.",         u"Звенигорский р-н",   u"Ивановский р-н",
+    u"Каменский р-н",      u"Красноборск г.",      u"Краснопольский р-н", u"Лесогорский р-н",
+    u"Луговской р-н",      u"Михайловский р-н",    u"Никольск г.",        u"Новоселовский р-н",
+    u"Озерный г.",         u"Октябрьский р-н",     u"Первомайский р-н",   u"Покровский р-н",
+    u"Приречный р-н",      u"Родниковский р-н",    u"Светлогорск г.",     u"Сосновский р-н",
+    u"Староверский р-н",   u"Тальмар г.",          u"Троицкий р-н",       u"Устьинский р-н",
+    u"Черемховский р-н",   u"Ясногорский р-н",     u"ТОИРО",              u"ОЦДОД",
+    u"ОЦППМСП",            u"ОДЭБЦ",               u"ОСДЮСШОР",           u"ОЦТТ"};
+
+const std::array<std::u16string_view, 9> AnketaItems{
+    u"Социальный опыт ДОУ",      u"Социальный опыт 1 класс",
+    u"Социальный опыт 4 класс",  u"Социальный опыт 6 класс",
+    u"Социальный опыт 9 класс",  u"Социальный опыт 11 класс",
+    u"Удовлетворенность дополнительным образованием", u"Удовлетворенность дошкольным образованием",
+    u"Удовлетворенность общим образованием"};
+
+const std::array<std::u16string_view, 3> CategoryItems{u"Родитель", u"Педагог", u"Обучающийся"};
+
+namespace {
+
+constexpr char16_t IncompleteMessage[] = u"Не все данные внесены!";
+
+const ui::Font SansSerif13{u"MS Sans Serif", 13};
+
+ui::StringList ToList(auto const& items)
+{
+    ui::StringList list;
+    for (auto item : items)
+        list.emplace_back(item);
+    return list;
+}
+
+std::u16string Decimal(int n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+bool AgeApplies(int anketaIndex, int categoryIndex) { return categoryIndex != 1 && anketaIndex >= 1 && anketaIndex <= 5; }
+
+} // namespace
+
+int QuestionnaireCode(int i, int c)
+{
+    if (i >= 0 && i <= 5)
+        return 19 + 3 * i + c;
+    return 10 + 3 * (i - 6) + c;
+}
+
+int FirstAgeItem(int code)
+{
+    switch (code) {
+    case 22:
+    case 24:
+        return 1;
+    case 25:
+    case 27:
+        return 5;
+    case 28:
+    case 30:
+        return 9;
+    case 31:
+    case 33:
+        return 13;
+    case 34:
+    case 36:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+int AgeCodeFor(int code, int y, int k)
+{
+    switch (code) {
+    case 22:
+    case 24:
+        return 2 + y + 4 * k;
+    case 25:
+    case 27:
+        return 10 + y;
+    case 28:
+    case 30:
+        return 14 + y;
+    case 31:
+    case 33:
+        return 18 + y;
+    case 34:
+    case 36:
+        return 22 + y;
+    default:
+        return 1;
+    }
+}
+
+std::u16string HeaderDate(int year, int month, int day)
+{
+    auto two = [](int n) { return (n < 10 ? u"0" : u"") + Decimal(n); };
+    std::u16string y = Decimal(year);
+    while (y.size() < 4)
+        y = u"0" + y;
+    return two(day) + u"." + two(month) + u"." + y;
+}
+
+TForm1::TForm1()
+    : ui::Form("Form1"), Panel1(*this, "Panel1", {0, 0, 481, 41}), Label1(Panel1, "Label1", {0, 0, 481, 41}),
+      Image1(*this, "Image1", {16, 40, 105, 97}), Label2(*this, "Label2", {286, 88, 0, 0}, u"Дата"),
+      Edit1(*this, "Edit1", {330, 83, 89, 24}), Label3(*this, "Label3", {15, 144, 0, 0}, u"Территория"),
+      TerrBox(*this, "TerrBox", {104, 136, 316, 0}), Label4(*this, "Label4", {47, 183, 0, 0}, u"Анкета"),
+      AnketaBox(*this, "AnketaBox", {104, 176, 316, 0}), Label6(*this, "Label6", {26, 224, 0, 0}, u"Категория"),
+      CategorBox(*this, "CategorBox", {104, 216, 121, 0}), Label5(*this, "Label5", {272, 224, 0, 0}, u"Возраст"),
+      YearsBox(*this, "YearsBox", {336, 216, 84, 0}),
+      KinderGardenLabel(*this, "KinderGardenLabel", {242, 262, 0, 0}, u"Ребёнок посещал  д/сад"),
+      KinderGardenBox(*this, "KinderGardenBox", {376, 253, 44, 0}), Panel2(*this, "Panel2", {0, 297, 481, 57}),
+      Button1(Panel2, "Button1", {16, 13, 241, 33}, u"Начать анкетирование"),
+      Button2(Panel2, "Button2", {360, 13, 105, 33}, u"Выход")
+{
+    SetCaption(u"Программа электронного анкетирования");
+    SetClientSize(481, 354);
+    SetBackground(ui::SystemHighlight3D());
+
+    Panel1.DockTo(ui::Dock::Top, 41);
+    Panel1.SetBackground(ui::colors::White);
+    Panel1.SetBevels(ui::Bevel::Raised, ui::Bevel::None);
+    Label1.FillParent();
+    Label1.SetCaption(u"Пожалуйста, заполните все поля для начала работы");
+    Label1.SetTextColor(ui::colors::Navy);
+    Label1.SetAlignment(ui::HAlign::Center, true);
+    Panel2.DockTo(ui::Dock::Bottom, 57);
+    Panel2.SetBackground(ui::colors::White);
+    Panel2.SetBevels(ui::Bevel::Lowered, ui::Bevel::Lowered);
+
+    Image1.SetPicture(EmblemPng, EmblemPngSize);
+    Edit1.SetReadOnly(true);
+    Edit1.SetTabStop(false);
+    Edit1.SetTextColor(ui::colors::Navy);
+
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &Label2, &Edit1, &Label3, &TerrBox, &Label4,
+                                                              &Label6, &CategorBox, &Label5, &Button1, &Button2})
+        c->SetFont(SansSerif13);
+    AnketaBox.SetFont({u"MS Sans Serif", 11});
+    YearsBox.SetFont({u"MS Sans Serif", 12});
+    KinderGardenLabel.SetFont({u"MS Sans Serif", 11});
+    KinderGardenBox.SetFont({u"MS Sans Serif", 11});
+    for (ui::ComboBox* box : {&TerrBox, &AnketaBox, &CategorBox, &YearsBox, &KinderGardenBox})
+        box->SetTextColor(ui::colors::Navy);
+
+    TerrBox.SetItems(ToList(Territories));
+    AnketaBox.SetItems(ToList(AnketaItems));
+    CategorBox.SetItems(ToList(CategoryItems));
+    KinderGardenBox.SetItems({u"Да", u"Нет"});
+
+    TerrBox.OnChange = [this] { AnketaBoxChange(); };
+    AnketaBox.OnChange = [this] { AnketaBoxChange(); };
+    CategorBox.OnChange = [this] { AnketaBoxChange(); };
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    SetTabOrder({&TerrBox, &AnketaBox, &CategorBox, &Button1, &Button2, &YearsBox, &KinderGardenBox});
+    OnShow = [this] { FormShow(); };
+}
+
+void TForm1::FormShow()
+{
+    Edit1.SetText(ui::ShortDateText(ui::Now()));
+    YearsBox.SetItemIndex(-1);
+    KinderGardenBox.SetItemIndex(-1);
+    KinderGardenBox.SetEnabled(false);
+    YearsBox.SetEnabled(false);
+    AnketaBox.SetEnabled(false);
+    CategorBox.SetEnabled(false);
+    AnketaBox.SetItemIndex(EditionAnketaIndex);
+    CategorBox.SetItemIndex(EditionCategoryIndex);
+}
+
+void TForm1::FillYears(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        YearsBox.AddItem(std::u16string(AgeItems[static_cast<std::size_t>(i)]));
+}
+
+void TForm1::AnketaBoxChange()
+{
+    const int i = AnketaBox.ItemIndex();
+    const int c = CategorBox.ItemIndex();
+    if (TerrBox.ItemIndex() >= 0 && i >= 0 && c >= 0 && AgeApplies(i, c)) {
+        YearsBox.ClearItems();
+        YearsBox.SetEnabled(true);
+        KinderGardenBox.SetItemIndex(-1);
+        KinderGardenBox.SetEnabled(i == 1);
+        const int first = FirstAgeItem(QuestionnaireCode(i, c));
+        FillYears(first, first + 3);
+        return;
+    }
+    YearsBox.SetItemIndex(-1);
+    KinderGardenBox.SetItemIndex(-1);
+    YearsBox.SetEnabled(false);
+    KinderGardenBox.SetEnabled(false);
+}
+
+void TForm1::Button1Click()
+{
+    const int i = AnketaBox.ItemIndex();
+    const int c = CategorBox.ItemIndex();
+    bool complete = TerrBox.ItemIndex() >= 0 && i >= 0 && c >= 0;
+    if (complete && i >= 1 && i <= 5 && c != 1) {
+        complete = YearsBox.ItemIndex() >= 0;
+        if (complete && i == 1)
+            complete = KinderGardenBox.ItemIndex() >= 0;
+    }
+    if (!complete) {
+        ui::MessageBox(*this, IncompleteMessage, ui::ApplicationTitle(), ui::Buttons::Ok);
+        return;
+    }
+    TerritoryIndex = static_cast<unsigned char>(TerrBox.ItemIndex());
+    AnketaCode = static_cast<unsigned char>(QuestionnaireCode(i, c));
+    AgeCode = static_cast<unsigned char>(AgeCodeFor(AnketaCode, YearsBox.ItemIndex(), KinderGardenBox.ItemIndex()));
+
+    const ui::DateTime today = ui::Now();
+    ResultLines = std::make_unique<std::vector<std::u16string>>();
+    ResultLines->push_back(HeaderDate(today.Year, today.Month, today.Day));
+    ResultLines->push_back(Decimal(AnketaCode));
+    ResultLines->push_back(Decimal(AgeCode));
+    ResultLines->push_back(Decimal(TerritoryIndex + 1));
+
+    if (AnketaCode == 15 || AnketaCode == 21 || AnketaCode == 24)
+        return;
+    InfoForm->ShowModal();
+    AnswersForm->ShowModal();
+    YearsBox.SetItemIndex(-1);
+    KinderGardenBox.SetItemIndex(-1);
+}
+
+void TForm1::Button2Click() { Close(); }

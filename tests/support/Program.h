@@ -1,0 +1,55 @@
+// The program's four forms, created once per test program in the order the program creates them.
+#pragma once
+
+#include "AnswerForm.h"
+#include "Dialogs.h"
+#include "InfoUnit.h"
+#include "Otvet.h"
+#include "TestUnit.h"
+#include "Native.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+
+namespace testing {
+
+// Creates the application object and the forms Form1, AnswersForm, OtvetForm and InfoForm.
+void CreateProgram();
+// Destroys them again.
+void DestroyProgram();
+
+// The widget behind a control, found by its name.
+template <class W = QWidget>
+W* Widget(const ui::Control& control)
+{
+    return qobject_cast<W*>(static_cast<QWidget*>(control.native().widget.data()));
+}
+
+QString Q(const std::u16string& s);
+std::u16string U(const QString& s);
+
+// Clicks a check box near its indicator, as a person would.
+void ClickCheckBox(ui::CheckBox& box, Qt::MouseButton button = Qt::LeftButton);
+// Picks an item of a combo box as a person would (its change handler runs).
+void PickItem(ui::ComboBox& box, int index);
+void ClickButton(ui::Button& button);
+
+// A temporary folder made the current folder for the lifetime of the object.
+class TempCurrentFolder {
+public:
+    TempCurrentFolder();
+    ~TempCurrentFolder();
+    const std::filesystem::path& Path() const { return path_; }
+    // The names of the files in it, sorted.
+    std::vector<std::string> Files() const;
+    std::string Read(const std::string& name) const;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+} // namespace testing
