@@ -18,7 +18,8 @@ struct Control::Native {
     }
     QPointer<QWidget> widget;
     bool owned;
-    String text; // a label's caption as given, line breaks included
+    String text;           // a label's caption as given, line breaks included
+    bool autoSize = false; // a label placed without a size follows its text
 };
 
 inline QString ToQt(const String& s) { return QString::fromStdU16String(s); }

@@ -211,6 +211,8 @@ void Control::SetFont(const Font& font)
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
     native_->widget->setFont(f);
+    if (native_->autoSize)
+        native_->widget->adjustSize();
 }
 void Control::SetTextColor(Color color)
 {
@@ -315,18 +317,16 @@ Label::Label(Control& parent, std::string name, Rect bounds, const String& capti
     : Control(std::move(name), Place(new QLabel(ParentWidget(parent)), bounds))
 {
     As<QLabel>(*this)->setTextFormat(Qt::PlainText);
-    if (bounds.Width == 0 && bounds.Height == 0) {
-        SetCaption(caption);
-        As<QLabel>(*this)->adjustSize();
-    } else {
-        SetCaption(caption);
-    }
+    native().autoSize = bounds.Width == 0 && bounds.Height == 0;
+    SetCaption(caption);
 }
 String Label::Caption() const { return native().text; }
 void Label::SetCaption(const String& caption)
 {
     native().text = caption;
     As<QLabel>(*this)->setText(DisplayText(caption));
+    if (native().autoSize)
+        As<QLabel>(*this)->adjustSize();
 }
 void Label::SetAlignment(HAlign align, bool verticalCentre)
 {
@@ -551,6 +551,10 @@ Application::Application(int& argc, char** argv)
         ownsToolkit_ = true;
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // The forms are laid out for these Windows fonts; metric-compatible ones stand in where they are missing.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")});
 }
 Application::~Application()
 {

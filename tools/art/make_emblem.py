@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's emblem (an open book under a star in a navy ring) as start/emblem.png."""
+"""Draws the program's emblem (an open book under a star in a navy ring) as start/emblem.png, transparent around the ring."""
 import math
 import struct
 import sys
@@ -25,7 +25,7 @@ def pixel(x, y):
     cx, cy = W / 2, H / 2
     d = math.hypot(x - cx, y - cy)
     if d > 95:
-        return WHITE
+        return None
     if d > 84:
         return NAVY
     if d > 80:
@@ -52,12 +52,13 @@ def main(path):
     for y in range(H):
         raw.append(0)
         for x in range(W):
-            raw.extend(pixel(x + 0.5, y + 0.5))
+            colour = pixel(x + 0.5, y + 0.5)
+            raw.extend((0, 0, 0, 0) if colour is None else (*colour, 255))
 
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
