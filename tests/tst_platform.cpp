@@ -1,0 +1,752 @@
+// The form layer's contract, on small forms of its own: what code changes, what a person's mouse and keys
+// do, modal showing, the end of the program, message boxes and writing a new file.
+#include "Controls.h"
+#include "Dialogs.h"
+#include "Program.h"
+#include "System.h"
+
+#include "ModalHelper.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+const int EditionAnketaIndex = 3;
+const int EditionCategoryIndex = 2;
+
+using testing::Q;
+using testing::U;
+using testing::Widget;
+
+namespace {
+
+// A form with one control of each kind whose handlers only take note of what they see.
+class Sheet : public ui::Form {
+public:
+    Sheet()
+        : ui::Form("Sheet"), Combo(*this, "Combo", {10, 10, 200, 0}), Box(*this, "Box", {10, 50, 17, 17}),
+          Notes(*this, "Notes", {10, 80, 300, 60}), Line(*this, "Line", {10, 150, 300, 24}),
+          Press(*this, "Press", {10, 185, 90, 25}, u"Нажать")
+    {
+        SetCaption(u"Проверка элементов");
+        SetClientSize(330, 220);
+        Combo.SetItems(Items);
+        Combo.OnChange = [this] { changes.push_back(Combo.ItemIndex()); };
+        Box.OnMouseUp = [this](ui::MouseButton button) { mouseUps.push_back({button, Box.Checked()}); };
+        Notes.OnKeyPress = [this](ui::String& key) {
+            keys += key;
+            if (key == keyFrom)
+                key = keyTo;
+        };
+        Notes.OnPaste = [this](ui::String& text) {
+            pasted += text;
+            if (changePaste)
+                text = pasteTo;
+        };
+        Press.OnClick = [this] { ++clicks; };
+    }
+
+    int HandlerRuns() const
+    {
+        return int(changes.size() + mouseUps.size()) + int(!keys.empty()) + int(!pasted.empty()) + clicks;
+    }
+
+    // Shows the sheet as the active window, so that keys go where a person's would.
+    bool ShowActive()
+    {
+        Show();
+        QWidget* w = Widget(*this);
+        QApplication::setActiveWindow(w);
+        return QTest::qWaitForWindowActive(w);
+    }
+
+    static inline const ui::StringList Items{u"первый", u"второй", u"третий"};
+
+    ui::ComboBox Combo;
+    ui::CheckBox Box;
+    ui::Memo Notes;
+    ui::Edit Line;
+    ui::Button Press;
+
+    struct MouseUp {
+        ui::MouseButton button;
+        bool checked; // the box's state as the handler saw it
+    };
+    std::vector<int> changes; // the combo's selection as each change handler saw it
+    std::vector<MouseUp> mouseUps;
+    ui::String keys, pasted;
+    int clicks = 0;
+    ui::String keyFrom = u"\x01", keyTo; // a key the memo's handler replaces, and by what
+    bool changePaste = false;
+    ui::String pasteTo;
+};
+
+// What a sheet shows after a step made from code.
+struct SheetState {
+    int comboIndex = -1;
+    QStringList comboItems = {QStringLiteral("первый"), QStringLiteral("второй"), QStringLiteral("третий")};
+    bool checked = false;
+    QStringList memoLines{};
+    QString memoText{};
+    QString editText{};
+};
+
+using Step = std::function<void(Sheet&)>;
+
+QStringList ToQt(const ui::StringList& list)
+{
+    QStringList out;
+    for (const auto& s : list)
+        out << Q(s);
+    return out;
+}
+
+// Types the text into the widget key by key; a carriage return is the Enter key.
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        const Qt::Key key = c == u'\r' ? Qt::Key_Return : Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, w, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// A click delivered through the window, as the window system delivers a person's click (so that a
+// window blocked by a modal one does not get it).
+void ClickThroughWindow(QWidget* w)
+{
+    QWindow* window = w->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
+}
+
+enum class BoxGesture { LeftClick, RightClick, LeftReleasedOutside, Space };
+enum class ComboGesture { KeyDown, KeyUp, KeyEnd, Letter, MouseInList, KeysInList, EscapeList };
+enum class Place { Free, ExistingFile, ExistingFolder, ReadOnlyFolder, SizeLimit };
+
+// The modal forms of the modal test: two buttons with results, one that sets the result in its handler,
+// one that sets none.
+class Dialog : public ui::Form {
+public:
+    Dialog()
+        : ui::Form("Dialog"), Done(*this, "Done", {10, 10, 90, 25}, u"Готово"),
+          Back(*this, "Back", {110, 10, 90, 25}, u"Назад"), Save(*this, "Save", {10, 45, 90, 25}, u"Сохранить"),
+          More(*this, "More", {110, 45, 90, 25}, u"Ещё")
+    {
+        SetCaption(u"Окно поверх");
+        SetClientSize(210, 80);
+        SetDialogBorder(true);
+        Done.SetModalResult(ui::ModalResult::Ok);
+        Back.SetModalResult(ui::ModalResult::Cancel);
+        Save.OnClick = [this] { SetModalResult(ui::ModalResult::Ok); };
+        More.OnClick = [this] { ++moreClicks; };
+    }
+    ui::Button Done, Back, Save, More;
+    int moreClicks = 0;
+};
+
+class RunForm : public ui::Form {
+public:
+    RunForm() : ui::Form("RunForm")
+    {
+        SetCaption(u"Главное окно");
+        SetClientSize(200, 100);
+    }
+};
+RunForm* MainRunForm = nullptr;
+RunForm* OtherRunForm = nullptr;
+
+// Root writes into read-only folders; for the write under test the process gives that privilege up.
+class WithoutDacOverride {
+public:
+    WithoutDacOverride()
+    {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~WithoutDacOverride()
+    {
+        if (lowered_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(SheetState)
+Q_DECLARE_METATYPE(BoxGesture)
+Q_DECLARE_METATYPE(ComboGesture)
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(ui::ModalResult)
+Q_DECLARE_METATYPE(ui::Buttons)
+Q_DECLARE_METATYPE(ui::WriteStatus)
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(NoWindowVisible()); }
+
+    void settingFromCodeRunsNoHandler_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<SheetState>("expected");
+        const auto row = [](const char* name, Step step, SheetState expected) {
+            QTest::newRow(name) << step << expected;
+        };
+        row("combo selects", [](Sheet& s) { s.Combo.SetItemIndex(2); }, {.comboIndex = 2});
+        row("combo selects nothing",
+            [](Sheet& s) {
+                s.Combo.SetItemIndex(1);
+                s.Combo.SetItemIndex(-1);
+            },
+            {});
+        row("combo AddItem into an empty list selects nothing",
+            [](Sheet& s) {
+                s.Combo.ClearItems();
+                s.Combo.AddItem(u"да");
+            },
+            {.comboItems = {QStringLiteral("да")}});
+        row("combo AddItem keeps the selection",
+            [](Sheet& s) {
+                s.Combo.SetItemIndex(1);
+                s.Combo.AddItem(u"четвёртый");
+            },
+            {.comboIndex = 1, .comboItems = {"первый", "второй", "третий", "четвёртый"}});
+        row("combo ClearItems drops the selection",
+            [](Sheet& s) {
+                s.Combo.SetItemIndex(1);
+                s.Combo.ClearItems();
+            },
+            {.comboItems = {}});
+        row("combo SetItems drops the selection",
+            [](Sheet& s) {
+                s.Combo.SetItemIndex(0);
+                s.Combo.SetItems({u"нет", u"да"});
+            },
+            {.comboItems = {"нет", "да"}});
+        row("check box ticked", [](Sheet& s) { s.Box.SetChecked(true); }, {.checked = true});
+        row("check box unticked",
+            [](Sheet& s) {
+                s.Box.SetChecked(true);
+                s.Box.SetChecked(false);
+            },
+            {});
+        row("memo SetText", [](Sheet& s) { s.Notes.SetText(u"один\nдва"); },
+            {.memoLines = {"один", "два"}, .memoText = "один\nдва"});
+        row("memo SetText ending in a line feed", [](Sheet& s) { s.Notes.SetText(u"один\n"); },
+            {.memoLines = {"один", ""}, .memoText = "один\n"});
+        row("memo SetText empty has no lines",
+            [](Sheet& s) {
+                s.Notes.SetText(u"один");
+                s.Notes.SetText(u"");
+            },
+            {});
+        row("memo SetLines",
+            [](Sheet& s) {
+                s.Notes.SetLines({u"а", u"", u"в"});
+            },
+            {.memoLines = {"а", "", "в"}, .memoText = "а\n\nв"});
+        row("memo AddLine",
+            [](Sheet& s) {
+                s.Notes.AddLine(u"а");
+                s.Notes.AddLine(u"б");
+            },
+            {.memoLines = {"а", "б"}, .memoText = "а\nб"});
+        row("memo AddLine keeps an empty first line",
+            [](Sheet& s) {
+                s.Notes.AddLine(u"");
+                s.Notes.AddLine(u"б");
+            },
+            {.memoLines = {"", "б"}, .memoText = "\nб"});
+        row("memo AddLine after Clear starts again",
+            [](Sheet& s) {
+                s.Notes.SetText(u"а");
+                s.Notes.Clear();
+                s.Notes.AddLine(u"б");
+            },
+            {.memoLines = {"б"}, .memoText = "б"});
+        row("edit SetText", [](Sheet& s) { s.Line.SetText(u"Введите  текст "); }, {.editText = "Введите  текст "});
+    }
+    void settingFromCodeRunsNoHandler()
+    {
+        QFETCH(Step, step);
+        QFETCH(SheetState, expected);
+        Sheet sheet;
+        QVERIFY(sheet.ShowActive());
+        step(sheet);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.HandlerRuns(), 0);
+        QCOMPARE(sheet.Combo.ItemIndex(), expected.comboIndex);
+        QCOMPARE(ToQt(sheet.Combo.Items()), expected.comboItems);
+        QCOMPARE(sheet.Combo.ItemCount(), expected.comboItems.size());
+        QCOMPARE(Q(sheet.Combo.Text()), expected.comboIndex < 0 ? QString() : expected.comboItems[expected.comboIndex]);
+        QCOMPARE(sheet.Box.Checked(), expected.checked);
+        QCOMPARE(ToQt(sheet.Notes.Lines()), expected.memoLines);
+        QCOMPARE(Q(sheet.Notes.Text()), expected.memoText);
+        QCOMPARE(Q(sheet.Line.Text()), expected.editText);
+    }
+
+    void checkBoxMouseUp_data()
+    {
+        QTest::addColumn<BoxGesture>("gesture");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<int>("handlerRuns");
+        QTest::addColumn<ui::MouseButton>("button");
+        QTest::addColumn<bool>("seen"); // the state the handler sees
+        QTest::addColumn<bool>("after");
+        using B = BoxGesture;
+        using M = ui::MouseButton;
+        QTest::newRow("left click ticks") << B::LeftClick << false << 1 << M::Left << true << true;
+        QTest::newRow("left click unticks") << B::LeftClick << true << 1 << M::Left << false << false;
+        QTest::newRow("right click") << B::RightClick << false << 1 << M::Right << false << false;
+        QTest::newRow("right click on a ticked box") << B::RightClick << true << 1 << M::Right << true << true;
+        QTest::newRow("left press released outside")
+            << B::LeftReleasedOutside << false << 1 << M::Left << false << false;
+        QTest::newRow("space ticks") << B::Space << false << 0 << M::Left << false << true;
+        QTest::newRow("space unticks") << B::Space << true << 0 << M::Left << false << false;
+    }
+    void checkBoxMouseUp()
+    {
+        QFETCH(BoxGesture, gesture);
+        QFETCH(bool, before);
+        QFETCH(int, handlerRuns);
+        Sheet sheet;
+        QVERIFY(sheet.ShowActive());
+        sheet.Box.SetChecked(before);
+        auto* box = Widget<QCheckBox>(sheet.Box);
+        switch (gesture) {
+        case BoxGesture::LeftClick:
+            testing::ClickCheckBox(sheet.Box, Qt::LeftButton);
+            break;
+        case BoxGesture::RightClick:
+            testing::ClickCheckBox(sheet.Box, Qt::RightButton);
+            break;
+        case BoxGesture::LeftReleasedOutside: {
+            // Through the window, which hands the release to the box that took the press.
+            QWindow* window = box->window()->windowHandle();
+            const QPoint centre = box->mapTo(box->window(), box->rect().center());
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(box->width() + 30, 0));
+            break;
+        }
+        case BoxGesture::Space:
+            sheet.Box.SetFocus();
+            QVERIFY(sheet.Box.Focused());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            break;
+        }
+        QCOMPARE(int(sheet.mouseUps.size()), handlerRuns);
+        if (handlerRuns) {
+            QFETCH(ui::MouseButton, button);
+            QFETCH(bool, seen);
+            QCOMPARE(sheet.mouseUps[0].button, button);
+            QCOMPARE(sheet.mouseUps[0].checked, seen);
+        }
+        QTEST(sheet.Box.Checked(), "after");
+    }
+
+    void comboBoxChangesOnlyOnPick_data()
+    {
+        QTest::addColumn<ComboGesture>("gesture");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        using G = ComboGesture;
+        QTest::newRow("down from nothing") << G::KeyDown << -1 << 0;
+        QTest::newRow("down") << G::KeyDown << 0 << 1;
+        QTest::newRow("up") << G::KeyUp << 2 << 1;
+        QTest::newRow("end") << G::KeyEnd << 0 << 2;
+        QTest::newRow("first letter") << G::Letter << -1 << 2;
+        QTest::newRow("mouse in the list") << G::MouseInList << 0 << 1;
+        QTest::newRow("keys in the list") << G::KeysInList << 0 << 1;
+        QTest::newRow("list closed by escape") << G::EscapeList << 0 << 0;
+    }
+    void comboBoxChangesOnlyOnPick()
+    {
+        QFETCH(ComboGesture, gesture);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        Sheet sheet;
+        QVERIFY(sheet.ShowActive());
+        sheet.Combo.SetItemIndex(before);
+        sheet.Combo.SetFocus();
+        QVERIFY(sheet.Combo.Focused());
+        auto* combo = Widget<QComboBox>(sheet.Combo);
+        switch (gesture) {
+        case ComboGesture::KeyDown:
+            QTest::keyClick(combo, Qt::Key_Down);
+            break;
+        case ComboGesture::KeyUp:
+            QTest::keyClick(combo, Qt::Key_Up);
+            break;
+        case ComboGesture::KeyEnd:
+            QTest::keyClick(combo, Qt::Key_End);
+            break;
+        case ComboGesture::Letter:
+            Type(combo, QStringLiteral("т"));
+            break;
+        case ComboGesture::MouseInList:
+        case ComboGesture::KeysInList:
+        case ComboGesture::EscapeList: {
+            combo->showPopup();
+            QAbstractItemView* list = combo->view();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            if (gesture == ComboGesture::MouseInList) {
+                QTest::qWait(QApplication::doubleClickInterval()); // a release right after opening is ignored
+                const QRect item = list->visualRect(list->model()->index(after, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+            } else if (gesture == ComboGesture::KeysInList) {
+                QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Return);
+            } else {
+                QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!list->window()->isVisible());
+            break;
+        }
+        }
+        QCOMPARE(sheet.Combo.ItemIndex(), after);
+        const std::vector<int> picked = after == before ? std::vector<int>{} : std::vector<int>{after};
+        QCOMPARE(sheet.changes, picked); // the handler runs once and sees the new selection
+    }
+
+    void memoTyping_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("keyFrom");
+        QTest::addColumn<QString>("keyTo");
+        QTest::addColumn<QString>("clipboard"); // pasted by ctrl+V after the keys
+        QTest::addColumn<bool>("changePaste");
+        QTest::addColumn<QString>("pasteTo");
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, const QString& keys, const QString& keyFrom, const QString& keyTo,
+                            const QString& clipboard, bool changePaste, const QString& pasteTo, const QString& text) {
+            QTest::newRow(name) << keys << keyFrom << keyTo << clipboard << changePaste << pasteTo << text;
+        };
+        const QString none;
+        row("keys pass", "Да, я", none, none, none, false, none, "Да, я");
+        row("a key changed", "мама", "а", "о", none, false, none, "момо");
+        row("enter types a line break", "а\rб", none, none, none, false, none, "а\nб");
+        row("escape types nothing", "а\rб", "\r", "\x1b", none, false, none, "аб");
+        row("nothing types nothing", "абв", "б", "", none, false, none, "ав");
+        row("paste seen", none, none, none, "первая строка\nвторая", false, none, "первая строка\nвторая");
+        row("paste changed", none, none, none, "раз\nдва", true, "раз два", "раз два");
+        row("paste after keys", "Ответ: ", none, none, "да", false, none, "Ответ: да");
+        row("paste swallowed", "а", none, none, "лишнее", true, none, "а");
+    }
+    void memoTyping()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, keyFrom);
+        QFETCH(QString, keyTo);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, changePaste);
+        QFETCH(QString, pasteTo);
+        Sheet sheet;
+        if (!keyFrom.isEmpty())
+            sheet.keyFrom = U(keyFrom);
+        sheet.keyTo = U(keyTo);
+        sheet.changePaste = changePaste;
+        sheet.pasteTo = U(pasteTo);
+        QVERIFY(sheet.ShowActive());
+        sheet.Notes.SetFocus();
+        auto* memo = Widget<QTextEdit>(sheet.Notes);
+        Type(memo, keys);
+        QCOMPARE(Q(sheet.keys), keys); // the handler sees every key as typed
+        if (!clipboard.isEmpty()) {
+            QApplication::clipboard()->setText(clipboard);
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(Q(sheet.pasted), clipboard);
+        }
+        QTEST(Q(sheet.Notes.Text()), "text");
+    }
+
+    void modalForm_data()
+    {
+        QTest::addColumn<bool>("again");     // the form was shown and closed with Ok before
+        QTest::addColumn<QString>("answer"); // the button pressed, or empty for the close box
+        QTest::addColumn<ui::ModalResult>("result");
+        QTest::newRow("button with result ok") << false << "Готово" << ui::ModalResult::Ok;
+        QTest::newRow("button with result cancel") << false << "Назад" << ui::ModalResult::Cancel;
+        QTest::newRow("result set by a click handler") << false << "Сохранить" << ui::ModalResult::Ok;
+        QTest::newRow("close box") << false << QString() << ui::ModalResult::Cancel;
+        QTest::newRow("close box after an earlier ok") << true << QString() << ui::ModalResult::Cancel;
+    }
+    void modalForm()
+    {
+        QFETCH(bool, again);
+        QFETCH(QString, answer);
+        Sheet owner;
+        QVERIFY(owner.ShowActive());
+        Dialog dialog;
+        if (again) {
+            ModalHelper earlier;
+            earlier.Then(QStringLiteral("Готово"));
+            QCOMPARE(dialog.ShowModal(), ui::ModalResult::Ok);
+        }
+        bool dialogIsModal = false;
+        int ownerClicks = -1;
+        bool stillOpen = false;
+        ModalHelper modals;
+        modals.Then(answer, [&](QWidget* modal) {
+            dialogIsModal = modal == Widget(dialog) && QApplication::activeModalWidget() == modal;
+            ClickThroughWindow(Widget(owner.Press));
+            ownerClicks = owner.clicks;
+            testing::ClickButton(dialog.More); // a button without a result leaves the form open
+            stillOpen = modal->isVisible();
+        });
+        QTimer safety; // a form that is not modal is not answered; close it so that the test ends
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, &safety, [&] { dialog.Close(); });
+        safety.start(5000);
+        QTEST(dialog.ShowModal(), "result");
+        QVERIFY(modals.AllAnswered());
+        QCOMPARE(modals.Unexpected(), 0);
+        QVERIFY(dialogIsModal);
+        QCOMPARE(ownerClicks, 0);
+        QCOMPARE(dialog.moreClicks, 1);
+        QVERIFY(stillOpen);
+        QVERIFY(!Widget(dialog)->isVisible());
+        // Once the modal form is gone the same click reaches the owner.
+        ClickThroughWindow(Widget(owner.Press));
+        QCOMPARE(owner.clicks, 1);
+    }
+
+    void closingMainFormEndsRun_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("otherFirst"); // another form is shown and closed first
+        QTest::newRow("Close") << false << false;
+        QTest::newRow("close box") << true << false;
+        QTest::newRow("another form closed before") << true << true;
+    }
+    void closingMainFormEndsRun()
+    {
+        QFETCH(bool, closeBox);
+        QFETCH(bool, otherFirst);
+        int argc = 1;
+        char name[] = "tst_platform";
+        char* argv[] = {name, nullptr};
+        ui::Application application(argc, argv);
+        RunForm& mainForm = application.CreateForm(MainRunForm);
+        RunForm& other = application.CreateForm(OtherRunForm);
+        bool mainShown = false, otherClosed = false, mainClosed = false, timedOut = false;
+        QTimer first, second, safety;
+        first.setSingleShot(true);
+        second.setSingleShot(true);
+        safety.setSingleShot(true);
+        QObject::connect(&first, &QTimer::timeout, &first, [&] {
+            mainShown = Widget(mainForm)->isVisible();
+            if (otherFirst) {
+                other.Show();
+                other.Close();
+                otherClosed = !Widget(other)->isVisible();
+            }
+            second.start(100);
+        });
+        QObject::connect(&second, &QTimer::timeout, &second, [&] {
+            mainClosed = true;
+            if (closeBox)
+                Widget(mainForm)->windowHandle()->close();
+            else
+                mainForm.Close();
+        });
+        QObject::connect(&safety, &QTimer::timeout, &safety, [&] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        first.start(50);
+        safety.start(5000);
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(!timedOut);
+        QVERIFY(mainShown);
+        QCOMPARE(otherClosed, otherFirst);
+        QVERIFY(mainClosed); // Run went on until then
+        QVERIFY(!Widget(mainForm)->isVisible());
+    }
+
+    void messageBox_data()
+    {
+        QTest::addColumn<ui::Buttons>("buttons");
+        QTest::addColumn<QString>("answer"); // the button pressed, or empty for the close box
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<ui::ModalResult>("result");
+        const QStringList ok{QStringLiteral("ОК")};
+        const QStringList okCancel{QStringLiteral("ОК"), QStringLiteral("Отмена")};
+        QTest::newRow("ok") << ui::Buttons::Ok << "ОК" << ok << ui::ModalResult::Ok;
+        QTest::newRow("ok, close box") << ui::Buttons::Ok << QString() << ok << ui::ModalResult::Ok;
+        QTest::newRow("ok cancel, ok") << ui::Buttons::OkCancel << "ОК" << okCancel << ui::ModalResult::Ok;
+        QTest::newRow("ok cancel, cancel") << ui::Buttons::OkCancel << "Отмена" << okCancel << ui::ModalResult::Cancel;
+        QTest::newRow("ok cancel, close box")
+            << ui::Buttons::OkCancel << QString() << okCancel << ui::ModalResult::Cancel;
+    }
+    void messageBox()
+    {
+        QFETCH(ui::Buttons, buttons);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, shown);
+        Sheet owner;
+        QVERIFY(owner.ShowActive());
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        bool iconless = false;
+        QWidget* parent = nullptr;
+        QStringList seenButtons;
+        ModalHelper modals;
+        modals.Then(answer, [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box)
+                return;
+            icon = box->icon();
+            iconless = box->iconPixmap().isNull();
+            parent = box->parentWidget();
+            for (QAbstractButton* b : box->buttons())
+                if (b->isVisible())
+                    seenButtons << b->text();
+        });
+        const ui::ModalResult result =
+            ui::MessageBox(owner, u"Ответы на анкету  не будут сохранены.", u"Внимание!", buttons);
+        QCOMPARE(modals.Unexpected(), 0);
+        QCOMPARE(int(modals.Seen().size()), 1);
+        QCOMPARE(modals.Seen()[0].caption, QStringLiteral("Внимание!"));
+        QCOMPARE(modals.Seen()[0].text, QStringLiteral("Ответы на анкету  не будут сохранены."));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QVERIFY(iconless);
+        QCOMPARE(parent, Widget(owner));
+        seenButtons.sort();
+        shown.sort();
+        QCOMPARE(seenButtons, shown);
+        QTEST(result, "result");
+    }
+
+    void writeNewFile_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ui::WriteStatus>("status");
+        const QByteArray lines("06.05.2024\r\n28\r\n7\r\n12\r\n1,1,2\r\n");
+        QTest::newRow("text lines") << Place::Free << lines << ui::WriteStatus::Written;
+        QTest::newRow("every byte value") << Place::Free << [] {
+            QByteArray all;
+            for (int b = 0; b < 256; ++b)
+                all += char(b);
+            return all;
+        }() << ui::WriteStatus::Written;
+        QTest::newRow("nothing") << Place::Free << QByteArray() << ui::WriteStatus::Written;
+        QTest::newRow("name of a file") << Place::ExistingFile << lines << ui::WriteStatus::NameTaken;
+        QTest::newRow("name of a folder") << Place::ExistingFolder << lines << ui::WriteStatus::NameTaken;
+        QTest::newRow("read-only folder") << Place::ReadOnlyFolder << lines << ui::WriteStatus::Failed;
+        QTest::newRow("fails half way") << Place::SizeLimit << QByteArray(256 * 1024, 'x') << ui::WriteStatus::Failed;
+    }
+    void writeNewFile()
+    {
+        QFETCH(Place, place);
+        QFETCH(QByteArray, bytes);
+        QFETCH(ui::WriteStatus, status);
+        testing::TempCurrentFolder folder;
+        const std::string old = "an answer saved before\r\n";
+        std::filesystem::path target = "0605101530.dat";
+        switch (place) {
+        case Place::ExistingFile:
+            std::ofstream(target, std::ios::binary) << old;
+            break;
+        case Place::ExistingFolder:
+            std::filesystem::create_directory(target);
+            break;
+        case Place::ReadOnlyFolder:
+            std::filesystem::create_directory("locked");
+            std::filesystem::permissions("locked",
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+            target = "locked" / target;
+            break;
+        default:
+            break;
+        }
+        ui::WriteResult result;
+        if (place == Place::ReadOnlyFolder) {
+            WithoutDacOverride unprivileged;
+            const int probe = ::open("locked/probe", O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (probe >= 0) {
+                ::close(probe);
+                QSKIP("this process writes into read-only folders");
+            }
+            result = ui::WriteNewFile(target, bytes.toStdString());
+        } else if (place == Place::SizeLimit) {
+            rlimit saved{};
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+            rlimit small = saved;
+            small.rlim_cur = 16 * 1024;
+            auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            const bool limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+            if (limited)
+                result = ui::WriteNewFile(target, bytes.toStdString());
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previousHandler);
+            QVERIFY(limited);
+        } else {
+            result = ui::WriteNewFile(target, bytes.toStdString());
+        }
+        QCOMPARE(result.Status, status);
+        QCOMPARE(result.Reason.empty(), status != ui::WriteStatus::Failed);
+        const std::vector<std::string> left = FilesIn(target.parent_path().empty() ? "." : target.parent_path());
+        if (status == ui::WriteStatus::Failed) {
+            QCOMPARE(left, std::vector<std::string>{}); // neither the file nor a temporary one
+        } else {
+            QCOMPARE(left, std::vector<std::string>{target.filename().string()});
+            if (place == Place::ExistingFile)
+                QCOMPARE(ReadFile(target), old);
+            else if (place == Place::Free)
+                QCOMPARE(QByteArray::fromStdString(ReadFile(target)), bytes);
+        }
+    }
+
+private:
+    static bool NoWindowVisible()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                return false;
+        return true;
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
