@@ -88,12 +88,34 @@ Questionnaire MakePair(int statements)
     return q;
 }
 
+// Statements at every position but 5 (multiple choice, free text in row 6) and 27 (a rating grid of three rows).
+Questionnaire MakePositions()
+{
+    Questionnaire q{u"Проверка позиций", {}};
+    for (int i = 1; i <= 28; ++i) {
+        const std::string digits = std::to_string(i);
+        const std::u16string number(digits.begin(), digits.end());
+        if (i == 5) {
+            q.Records.push_back(Record(
+                qkMulti, number, CheckBoxMarker,
+                {u"в школе", u"дома", u"у друзей", u"в библиотеке", u"в интернете", u"Текст|в другом месте (указать)"},
+                MultiChoiceNote));
+        } else if (i == 27) {
+            q.Records.push_back(Record(qkScale, number, ImportanceScale, {u"оснащение", u"расписание", u"питание"}));
+        } else {
+            q.Records.push_back(StatementRecord(i, u"Утверждение номер " + number));
+        }
+    }
+    return q;
+}
+
 } // namespace
 
 const Questionnaire* Source(int code)
 {
     static const std::map<int, Questionnaire> all = {
-        {Kinds, MakeKinds()}, {Lists, MakeLists()}, {OneQuestion, MakeOne()}, {PairAt8, MakePair(7)}, {PairAt9, MakePair(8)}};
+        {Kinds, MakeKinds()}, {Lists, MakeLists()}, {OneQuestion, MakeOne()}, {PairAt8, MakePair(7)}, {PairAt9, MakePair(8)},
+        {Positions, MakePositions()}};
     if (auto it = all.find(code); it != all.end())
         return &it->second;
     return FindQuestionnaire(code);

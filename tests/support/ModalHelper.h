@@ -46,7 +46,8 @@ public:
 
     const std::vector<SeenModal>& Seen() const { return seen_; }
     bool AllAnswered() const { return replies_.empty(); }
-    // Modal windows that opened with no reply left; they were closed by their close box.
+    // Modal windows that opened with no reply left, or without the button to press; they were closed
+    // by their close box.
     int Unexpected() const { return unexpected_; }
 
 protected:
@@ -99,13 +100,13 @@ private:
                     // Clicking may open a nested modal window; let this timer go on answering.
                     answering_ = false;
                     b->click();
-                    break;
+                    return;
                 }
             }
-        } else {
-            answering_ = false;
-            modal->close();
+            ++unexpected_; // no such button: a window other than the expected one
         }
+        answering_ = false;
+        modal->close();
     }
 
     QTimer timer_;
