@@ -119,6 +119,7 @@ public:
     MemoWidget(Memo* owner, QWidget* parent) : QTextEdit(parent), owner_(owner)
     {
         setAcceptRichText(false);
+        setTabChangesFocus(true); // Tab moves on to the next control, as in any dialog; it types nothing
     }
     bool centred = false;
 
