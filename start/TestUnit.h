@@ -57,9 +57,6 @@ public:
     ui::Panel Panel2;
     ui::Button Button1;
     ui::Button Button2;
-
-private:
-    bool firstShown_ = false;
 };
 
 extern TForm1* Form1;

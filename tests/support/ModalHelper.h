@@ -97,9 +97,10 @@ private:
         if (!button.isEmpty()) {
             for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
                 if (b->text() == button && b->isVisible()) {
-                    // Clicking may open a nested modal window; let this timer go on answering.
+                    // The click may open a nested modal window: click from the event loop, so that this
+                    // timer goes on firing while the nested window is up.
                     answering_ = false;
-                    b->click();
+                    QTimer::singleShot(0, b, &QAbstractButton::click);
                     return;
                 }
             }
