@@ -58,13 +58,25 @@ Questionnaire SocialQuestionnaire(std::u16string_view title, std::span<const std
     return result;
 }
 
+std::u16string_view Say(const Voices& text, std::u16string_view Voices::*voice)
+{
+    const std::u16string_view own = text.*voice;
+    return own.empty() ? text.Parent : own;
+}
+
+std::vector<std::u16string_view> Say(std::span<const Voices> texts, std::u16string_view Voices::*voice)
+{
+    std::vector<std::u16string_view> said;
+    said.reserve(texts.size());
+    for (const auto& text : texts)
+        said.push_back(Say(text, voice));
+    return said;
+}
+
 Questionnaire SocialQuestionnaire(std::u16string_view title, std::span<const Voices> statements,
                                   std::u16string_view Voices::*voice, bool closingRemarks)
 {
-    std::vector<std::u16string_view> texts;
-    for (const auto& row : statements)
-        texts.push_back(row.*voice);
-    return SocialQuestionnaire(title, texts, closingRemarks);
+    return SocialQuestionnaire(title, Say(statements, voice), closingRemarks);
 }
 
 TQuestion SingleRecord(std::u16string_view label, std::u16string_view wording, OptionList options)

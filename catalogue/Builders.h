@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // "Вопрос " + label + "." + CR CR + wording.
 std::u16string QuestionText(std::u16string_view label, std::u16string_view wording);
@@ -21,12 +22,19 @@ TQuestion StatementRecord(int number, std::u16string_view statement);
 // The closing remarks screen.
 TQuestion ClosingRemarksRecord();
 
-// One statement in the voices of a year's variants; a voice a year does not have stays empty.
+// A text in the words of each respondent: the parent, the teacher (in preschool, the educator) and the pupil.
+// A voice left empty reads as the parent's: a text the same for every respondent is written once, as the
+// parent's, and a family with no variant for some respondent leaves that voice empty.
 struct Voices {
     std::u16string_view Parent;
-    std::u16string_view Teacher;
-    std::u16string_view Pupil;
+    std::u16string_view Teacher = {};
+    std::u16string_view Pupil = {};
 };
+// The text in the given voice, or the parent's where that voice is empty.
+std::u16string_view Say(const Voices& text, std::u16string_view Voices::*voice);
+std::vector<std::u16string_view> Say(std::span<const Voices> texts, std::u16string_view Voices::*voice);
+
+// Social experience: the statements in one voice, numbered from 1, then the closing remarks if asked for.
 Questionnaire SocialQuestionnaire(std::u16string_view title, std::span<const Voices> statements,
                                   std::u16string_view Voices::*voice, bool closingRemarks);
 Questionnaire SocialQuestionnaire(std::u16string_view title, std::span<const std::u16string_view> statements,
