@@ -67,6 +67,9 @@ void TOtvetForm::OtvetMemoKeyPress(std::u16string& key)
         key = u"\x1b";
         return;
     }
+    // Editing keys (backspace, delete) reach the memo as they are.
+    if (key.size() == 1 && (key[0] < 0x20 || key[0] == 0x7F))
+        return;
     key = AcceptableText(key);
     if (key.empty())
         key = u"\x1b";

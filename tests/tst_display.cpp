@@ -570,24 +570,30 @@ private slots:
         OtvetForm->OtvetMemo.Clear();
     }
 
-    void enterTypesNothing_data()
+    void keysInTheMemo_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
-        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Enter types nothing") << int(Qt::Key_Return) << int(Qt::NoModifier) << "допосле";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "допосле";
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "допосле";
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << "допосле";
+        QTest::newRow("Backspace deletes") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "дпосле";
+        QTest::newRow("Delete after Left deletes") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "допосле";
     }
-    void enterTypesNothing()
+    void keysInTheMemo()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(QString, expected);
         ModalHelper modals;
         QString onScreen;
         bool stillOpen = false;
         modals.Then("Сохранить", [&](QWidget* dialog) {
-            TypeText(MemoWidget(), "до");
+            TypeText(MemoWidget(), key == Qt::Key_Delete ? "доо" : "до");
+            if (key == Qt::Key_Delete)
+                QTest::keyClick(MemoWidget(), Qt::Key_Left);
             QTest::keyClick(MemoWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             TypeText(MemoWidget(), "после");
             onScreen = MemoWidget()->toPlainText();
@@ -596,8 +602,8 @@ private slots:
         OtvetForm->ShowModal();
         QVERIFY(modals.AllAnswered());
         QVERIFY(stillOpen);
-        QCOMPARE(onScreen, QString("допосле"));
-        QCOMPARE(MemoText(), QString("допосле"));
+        QCOMPARE(onScreen, expected);
+        QCOMPARE(MemoText(), expected);
         OtvetForm->OtvetMemo.Clear();
     }
 
