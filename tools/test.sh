@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs the whole test suite.
+# Installs what is missing, builds everything with warnings as errors and runs the whole test suite:
+# the Qt tests under CTest, then the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils
 cmake --preset default -DANKETA_WERROR=ON -DANKETA_TESTS=ON >/dev/null
 cmake --build --preset default -j"$(nproc)"
 ctest --preset default -j"$(nproc)"
+cmake --preset windows -DANKETA_WERROR=ON >/dev/null
+bash tests/windows/run.sh
