@@ -468,39 +468,11 @@ String Memo::Text() const
     raw.replace(QChar(QChar::LineSeparator), QChar(u'\n'));
     return FromQt(raw);
 }
-StringList Memo::Lines() const
-{
-    const String text = Text();
-    StringList lines;
-    if (text.empty())
-        return lines;
-    String line;
-    for (char16_t c : text) {
-        if (c == u'\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    lines.push_back(line);
-    return lines;
-}
 void Memo::SetText(const String& text)
 {
     lineCountHint_ = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
     MemoOf(*this)->setPlainText(ToQt(text));
     MemoOf(*this)->ApplyAlignment();
-}
-void Memo::SetLines(const StringList& lines)
-{
-    String text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            text += u'\n';
-        text += lines[i];
-    }
-    SetText(text);
 }
 void Memo::AddLine(const String& line)
 {

@@ -1,0 +1,36 @@
+// The lines of a memo, in terms of its whole text; the same for every backend.
+#include "Controls.h"
+
+namespace ui {
+
+StringList Memo::Lines() const
+{
+    const String text = Text();
+    StringList lines;
+    if (text.empty())
+        return lines;
+    String line;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+void Memo::SetLines(const StringList& lines)
+{
+    String text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            text += u'\n';
+        text += lines[i];
+    }
+    SetText(text);
+}
+
+} // namespace ui
