@@ -129,12 +129,6 @@ bool Reach(int position)
     return CurrentQuestion + 1 == position;
 }
 
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 QTextEdit* MemoWidget() { return Widget<QTextEdit>(OtvetForm->OtvetMemo); }
 
 // One step of a respondent, as written in the tables:

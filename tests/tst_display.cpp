@@ -23,6 +23,7 @@ const int EditionCategoryIndex = 2;
 using testing::ClickButton;
 using testing::ClickCheckBox;
 using testing::Q;
+using testing::TypeText;
 using testing::U;
 using testing::Widget;
 
@@ -79,13 +80,6 @@ QString TickedRows()
         if (AnswersForm->AnswerRadio(k).Checked())
             rows << QString::number(k);
     return rows.join(u',');
-}
-
-// Types text as a keyboard does: one key event per character, whatever its code.
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (const char32_t c : text.toUcs4())
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
 }
 
 void Paste(QWidget* widget, const QString& text)

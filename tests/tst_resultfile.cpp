@@ -101,16 +101,10 @@ void SetResultLines(const std::vector<std::string>& asciiLines)
 }
 
 // Types into a widget key by key; QTest::keyClicks would lose every letter outside Latin-1.
-void Type(QWidget* widget, const std::u16string& text)
-{
-    for (QChar c : Q(text))
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // The reply to the free-text dialog: the text typed into its memo, then "Сохранить".
 std::function<void(QWidget*)> Typing(const FreeText& text)
 {
-    return [&text](QWidget*) { Type(Widget<QTextEdit>(OtvetForm->OtvetMemo), text.Typed); };
+    return [&text](QWidget*) { TypeText(Widget<QTextEdit>(OtvetForm->OtvetMemo), text.Typed); };
 }
 const QString Save = QStringLiteral("Сохранить");
 

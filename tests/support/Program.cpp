@@ -64,6 +64,14 @@ void PickItem(ui::ComboBox& box, int index)
 
 void ClickButton(ui::Button& button) { QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton); }
 
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+}
+
+void TypeText(QWidget* widget, const std::u16string& text) { TypeText(widget, Q(text)); }
+
 TempCurrentFolder::TempCurrentFolder()
 {
     previous_ = std::filesystem::current_path();

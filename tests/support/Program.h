@@ -36,6 +36,10 @@ void ClickCheckBox(ui::CheckBox& box, Qt::MouseButton button = Qt::LeftButton);
 // Picks an item of a combo box as a person would (its change handler runs).
 void PickItem(ui::ComboBox& box, int index);
 void ClickButton(ui::Button& button);
+// Types a text into a widget key by key, one key event per character (a character outside the BMP is one
+// key); QTest::keyClicks would lose every letter outside Latin-1.
+void TypeText(QWidget* widget, const QString& text);
+void TypeText(QWidget* widget, const std::u16string& text);
 
 // A temporary folder made the current folder for the lifetime of the object.
 class TempCurrentFolder {
