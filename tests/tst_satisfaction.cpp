@@ -330,13 +330,7 @@ private slots:
     void cleanup()
     {
         ResultClock = clock_;
-        QStringList visible;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible()) {
-                visible << w->objectName();
-                w->hide();
-            }
-        }
+        const QStringList visible = HideVisibleWindows();
         QVERIFY2(visible.isEmpty(), qPrintable(visible.join(u", ")));
     }
 

@@ -545,17 +545,6 @@ int Application::Run()
 
 // Message boxes
 
-namespace {
-String& TitleStore()
-{
-    static String title;
-    return title;
-}
-} // namespace
-
-void SetApplicationTitle(const String& title) { TitleStore() = title; }
-const String& ApplicationTitle() { return TitleStore(); }
-
 ModalResult MessageBox(Form& owner, const String& text, const String& caption, Buttons buttons)
 {
     QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::NoButton, owner.native().widget);

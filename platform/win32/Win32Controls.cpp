@@ -1512,17 +1512,6 @@ int Application::Run()
 
 // Message boxes
 
-namespace {
-String& TitleStore()
-{
-    static String title;
-    return title;
-}
-} // namespace
-
-void SetApplicationTitle(const String& title) { TitleStore() = title; }
-const String& ApplicationTitle() { return TitleStore(); }
-
 ModalResult MessageBox(Form& owner, const String& text, const String& caption, Buttons buttons)
 {
     const int answer = MessageBoxW(owner.native().hwnd, WithCrLf(text).c_str(), Wide(caption).c_str(),

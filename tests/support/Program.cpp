@@ -2,6 +2,7 @@
 
 #include "Native.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -71,6 +72,18 @@ void TypeText(QWidget* widget, const QString& text)
 }
 
 void TypeText(QWidget* widget, const std::u16string& text) { TypeText(widget, Q(text)); }
+
+QStringList HideVisibleWindows()
+{
+    QStringList visible;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) {
+            visible << w->objectName();
+            w->hide();
+        }
+    }
+    return visible;
+}
 
 TempCurrentFolder::TempCurrentFolder()
 {

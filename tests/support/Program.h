@@ -9,6 +9,7 @@
 #include "Native.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <filesystem>
@@ -40,6 +41,9 @@ void ClickButton(ui::Button& button);
 // key); QTest::keyClicks would lose every letter outside Latin-1.
 void TypeText(QWidget* widget, const QString& text);
 void TypeText(QWidget* widget, const std::u16string& text);
+
+// Hides every visible top-level window and returns their names: a test should leave none behind.
+QStringList HideVisibleWindows();
 
 // A temporary folder made the current folder for the lifetime of the object.
 class TempCurrentFolder {

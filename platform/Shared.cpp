@@ -1,5 +1,6 @@
-// The lines of a memo, in terms of its whole text; the same for every backend.
+// What the form layer does the same way on every backend.
 #include "Controls.h"
+#include "Dialogs.h"
 
 namespace ui {
 
@@ -32,5 +33,14 @@ void Memo::SetLines(const StringList& lines)
     }
     SetText(text);
 }
+
+static String& TitleStore()
+{
+    static String title;
+    return title;
+}
+
+void SetApplicationTitle(const String& title) { TitleStore() = title; }
+const String& ApplicationTitle() { return TitleStore(); }
 
 } // namespace ui
