@@ -56,10 +56,7 @@ inline constexpr std::u16string_view FollowUpMark = u"Почему";
 
 inline bool IsCheckBoxList(std::u16string_view choices) { return choices == CheckBoxMarker; }
 inline bool IsFreeText(std::u16string_view option) { return option.find(FreeTextMark) != std::u16string_view::npos; }
-inline bool IsFollowUp(std::u16string_view option)
-{
-    return option.size() > 6 && option.substr(6, 6) == FollowUpMark;
-}
+inline bool IsFollowUp(std::u16string_view option) { return option.size() > 6 && option.substr(6, 6) == FollowUpMark; }
 // What the row's label shows: a free-text option less its first 6 characters, otherwise the option.
 inline std::u16string OptionLabel(std::u16string_view option)
 {

@@ -140,8 +140,8 @@ TAnswersForm::TAnswersForm()
                                                ui::Rect{10, top.Check, 17, k == 2 ? 20 : 17});
         radio->OnMouseUp = [this, k](ui::MouseButton) { AnswerRadioMouseUp(k); };
         auto& label = labels_[static_cast<std::size_t>(k - 1)];
-        label = std::make_unique<ui::Label>(Panel2, RowName("Answer", k, ""), ui::Rect{31, top.Label, 430, 25},
-                                            Decimal(k));
+        label =
+            std::make_unique<ui::Label>(Panel2, RowName("Answer", k, ""), ui::Rect{31, top.Label, 430, 25}, Decimal(k));
         label->SetTextColor(ui::colors::Navy);
         label->SetFont(SansSerif13);
         label->SetAlignment(ui::HAlign::Left, true);
@@ -347,8 +347,7 @@ bool TAnswersForm::AnswerCheck()
             return true;
     const std::u16string& previousText = Questions[static_cast<std::size_t>(CurrentQuestion - 1)].Text();
     const std::u16string x = Copy(previousText, 8, static_cast<std::size_t>(DigitCount(CurrentQuestion) + 1));
-    const std::u16string y =
-        Copy(current.Text(), 8, static_cast<std::size_t>(DigitCount(CurrentQuestion + 1) + 1));
+    const std::u16string y = Copy(current.Text(), 8, static_cast<std::size_t>(DigitCount(CurrentQuestion + 1) + 1));
     Warn(u"На вопросы " + x + u" или " + y + u" должен быть хотя бы один ответ");
     return false;
 }
@@ -399,7 +398,8 @@ void TAnswersForm::NextButClick()
         return;
     }
     AnswerLabel.SetCaption(u"Благодарим за ваши ответы!");
-    if (ui::MessageBox(*this, u"Сохранить ответы и выйти?", u"Информация", ui::Buttons::OkCancel) != ui::ModalResult::Ok) {
+    if (ui::MessageBox(*this, u"Сохранить ответы и выйти?", u"Информация", ui::Buttons::OkCancel) !=
+        ui::ModalResult::Ok) {
         ShowQuestion();
         return;
     }

@@ -26,7 +26,8 @@ std::u16string AcceptableText(const std::u16string& text)
             out += c;
         } else if (c < 0x20 || c == 0x7F) {
             // other control characters are dropped
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
             out += u'?';
             ++i;
         } else {
@@ -38,7 +39,8 @@ std::u16string AcceptableText(const std::u16string& text)
 
 TOtvetForm::TOtvetForm()
     : ui::Form("OtvetForm"), OtvetMemo(*this, "OtvetMemo", {8, 8, 377, 57}),
-      Button1(*this, "Button1", {112, 80, 75, 25}, u"Сохранить"), Button2(*this, "Button2", {200, 80, 75, 25}, u"Отмена")
+      Button1(*this, "Button1", {112, 80, 75, 25}, u"Сохранить"),
+      Button2(*this, "Button2", {200, 80, 75, 25}, u"Отмена")
 {
     SetCaption(u"Введите текст");
     SetClientSize(393, 117);

@@ -214,8 +214,7 @@ public:
     Application(int& argc, char** argv);
     ~Application();
 
-    template <class T>
-    T& CreateForm(T*& global)
+    template <class T> T& CreateForm(T*& global)
     {
         auto form = std::make_unique<T>();
         global = form.get();

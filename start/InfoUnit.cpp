@@ -10,6 +10,7 @@ TInfoForm* InfoForm = nullptr;
 namespace {
 
 // The paragraphs of the introductions, by number; 0 is the empty line.
+// clang-format off
 constexpr std::u16string_view Paragraphs[] = {
     u"",
     /*  1 */ u"Анкета носит анонимный характер. Ответы на вопросы анкеты будут использованы ТОЛЬКО в научных целях и в обобщенном виде.",
@@ -52,6 +53,7 @@ constexpr std::u16string_view Paragraphs[] = {
     /* 38 */ u"Уважаемые ребята! Предлагаем вам принять участие в очень важном исследовании -  изучении социального опыта. Ваши ответы помогут проанализировать сложившуюся в образовании ситуацию, оценить качество получаемого Вами образования.",
     /* 39 */ u"Оцените, пожалуйста, каждое утверждение, поставив галочку в специальном окошке напротив выбранного Вами варианта ответа.",
 };
+// clang-format on
 struct Introduction {
     std::initializer_list<int> Codes;
     std::array<int, 11> Lines; // paragraph numbers, 0 for an empty line

@@ -12,11 +12,15 @@ TForm1* Form1 = nullptr;
 unsigned char AgeCode = 1;
 unsigned char TerritoryIndex = 0;
 
+// clang-format off
 const std::array<std::u16string_view, 21> AgeItems{
-    u"",       u"6 лет",  u"7 лет",  u"8 лет",  u"другой возраст", u"9 лет",  u"10 лет",
-    u"11 лет", u"другой возраст",    u"11 лет", u"12 лет",         u"13 лет", u"другой возраст",
-    u"14 лет", u"15 лет", u"16 лет", u"другой возраст",            u"16 лет", u"17 лет",
-    u"18 лет", u"другой возраст"};
+    u"",
+    u"6 лет",  u"7 лет",  u"8 лет",  u"другой возраст", // 1st school year
+    u"9 лет",  u"10 лет", u"11 лет", u"другой возраст", // 4th
+    u"11 лет", u"12 лет", u"13 лет", u"другой возраст", // 6th
+    u"14 лет", u"15 лет", u"16 лет", u"другой возраст", // 9th
+    u"16 лет", u"17 лет", u"18 лет", u"другой возраст", // 11th
+};
 
 const std::array<std::u16string_view, 40> Territories{
     u"Алексеевский р-н",   u"Белогорск г.",        u"Березовский р-н",    u"Бобровский р-н",
@@ -38,6 +42,7 @@ const std::array<std::u16string_view, 9> AnketaItems{
     u"Удовлетворенность общим образованием"};
 
 const std::array<std::u16string_view, 3> CategoryItems{u"Родитель", u"Педагог", u"Обучающийся"};
+// clang-format on
 
 namespace {
 
@@ -59,7 +64,10 @@ std::u16string Decimal(int n)
     return std::u16string(s.begin(), s.end());
 }
 
-bool AgeApplies(int anketaIndex, int categoryIndex) { return categoryIndex != 1 && anketaIndex >= 1 && anketaIndex <= 5; }
+bool AgeApplies(int anketaIndex, int categoryIndex)
+{
+    return categoryIndex != 1 && anketaIndex >= 1 && anketaIndex <= 5;
+}
 
 } // namespace
 

@@ -35,10 +35,7 @@ std::u16string Utf8ToU16(const std::string& s)
     return out;
 }
 
-WriteResult Failure(int error)
-{
-    return {WriteStatus::Failed, Utf8ToU16(std::strerror(error))};
-}
+WriteResult Failure(int error) { return {WriteStatus::Failed, Utf8ToU16(std::strerror(error))}; }
 
 // Gives the temporary file its final name unless that name exists.
 int LinkNoReplace(const std::string& from, const std::string& to)

@@ -167,11 +167,7 @@ private:
 
 MemoWidget* MemoOf(const Control& c) { return static_cast<MemoWidget*>(c.native().widget.data()); }
 
-template <class W>
-W* As(const Control& c)
-{
-    return static_cast<W*>(c.native().widget.data());
-}
+template <class W> W* As(const Control& c) { return static_cast<W*>(c.native().widget.data()); }
 
 std::unique_ptr<Control::Native> Place(QWidget* w, Rect r)
 {
@@ -231,10 +227,7 @@ void Control::SetBackground(Color color)
     native_->widget->setPalette(p);
     native_->widget->setAutoFillBackground(true);
 }
-void Control::SetTabStop(bool tabStop)
-{
-    native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
-}
+void Control::SetTabStop(bool tabStop) { native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 void Control::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
 bool Control::Focused() const { return native_->widget->hasFocus(); }
 
@@ -331,7 +324,9 @@ void Label::SetCaption(const String& caption)
 }
 void Label::SetAlignment(HAlign align, bool verticalCentre)
 {
-    Qt::Alignment a = align == HAlign::Center ? Qt::AlignHCenter : align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+    Qt::Alignment a = align == HAlign::Center  ? Qt::AlignHCenter
+                      : align == HAlign::Right ? Qt::AlignRight
+                                               : Qt::AlignLeft;
     a |= verticalCentre ? Qt::AlignVCenter : Qt::AlignTop;
     As<QLabel>(*this)->setAlignment(a);
 }
@@ -525,9 +520,11 @@ Application::Application(int& argc, char** argv)
     }
     QApplication::setQuitOnLastWindowClosed(false);
     // The forms are laid out for these Windows fonts; metric-compatible ones stand in where they are missing.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"), {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
+                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")});
 }
 Application::~Application()
 {

@@ -15,7 +15,9 @@ DateTime Now()
 
 std::u16string ShortDateText(const DateTime& moment)
 {
-    return QLocale::system().toString(QDate(moment.Year, moment.Month, moment.Day), QLocale::ShortFormat).toStdU16String();
+    return QLocale::system()
+        .toString(QDate(moment.Year, moment.Month, moment.Day), QLocale::ShortFormat)
+        .toStdU16String();
 }
 
 } // namespace ui
