@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -219,6 +220,25 @@ Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(ui::ModalResult)
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::WriteStatus)
+
+// Two buttons and a list, for what Enter presses.
+class ButtonPair : public ui::Form {
+public:
+    explicit ButtonPair(bool firstIsDefault)
+        : ui::Form("ButtonPair"), List(*this, "List", {10, 10, 200, 0}), First(*this, "First", {10, 50, 90, 25}, u"Первая"),
+          Second(*this, "Second", {110, 50, 90, 25}, u"Вторая")
+    {
+        SetClientSize(220, 90);
+        List.SetItems({u"один", u"два"});
+        First.SetDefault(firstIsDefault);
+        First.OnClick = [this] { pressed += u"1"; };
+        Second.OnClick = [this] { pressed += u"2"; };
+    }
+    ui::ComboBox List;
+    ui::Button First;
+    ui::Button Second;
+    ui::String pressed;
+};
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -549,6 +569,38 @@ private slots:
         // Once the modal form is gone the same click reaches the owner.
         ClickThroughWindow(Widget(owner.Press));
         QCOMPARE(owner.clicks, 1);
+    }
+
+    // Enter presses the focused button, or else the form's default button; a form without one presses none,
+    // as on Windows (no button becomes the default by itself).
+    void enterPressesTheFocusedOrTheDefaultButton_data()
+    {
+        QTest::addColumn<bool>("firstIsDefault");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("pressed");
+        QTest::newRow("no default, focus in the list") << false << "List" << "";
+        QTest::newRow("no default, focus on the second") << false << "Second" << "2";
+        QTest::newRow("default first, focus in the list") << true << "List" << "1";
+        QTest::newRow("default first, focus on the second") << true << "Second" << "2";
+    }
+    void enterPressesTheFocusedOrTheDefaultButton()
+    {
+        QFETCH(bool, firstIsDefault);
+        QFETCH(QString, focus);
+        QFETCH(QString, pressed);
+        ButtonPair form(firstIsDefault);
+        form.Show();
+        QWidget* window = Widget(form);
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* target = window->findChild<QWidget*>(focus);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(Q(form.pressed), pressed);
+        QCOMPARE(Widget<QPushButton>(form.First)->isDefault(), firstIsDefault);
+        QVERIFY(!Widget<QPushButton>(form.Second)->isDefault());
+        form.Close();
     }
 
     void closingMainFormEndsRun_data()

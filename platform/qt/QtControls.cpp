@@ -73,6 +73,15 @@ protected:
             e->accept();
             return;
         }
+        // Enter presses the focused button, or else the default one; no button becomes the default by itself.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+                focused->click();
+                e->accept();
+                return;
+            }
+        }
         QDialog::keyPressEvent(e);
     }
     void closeEvent(QCloseEvent* e) override
@@ -379,6 +388,7 @@ Button::Button(Control& parent, std::string name, Rect bounds, const String& cap
     : Control(std::move(name), Place(new QPushButton(ParentWidget(parent)), bounds))
 {
     auto* b = As<QPushButton>(*this);
+    b->setAutoDefault(false); // only SetDefault makes a default button
     b->setText(ToQt(caption));
     QObject::connect(b, &QPushButton::clicked, [this] { ButtonHooks::Clicked(*this); });
 }
