@@ -33,9 +33,7 @@ TQuestion MakeRecord(std::u16string_view kind, std::u16string_view text, std::u1
 
 TQuestion StatementRecord(int number, std::u16string_view statement)
 {
-    const std::string digits = std::to_string(number);
-    return MakeRecord(qkSingle, QuestionText(std::u16string(digits.begin(), digits.end()), statement), u"",
-                      CheckBoxMarker, StatementScale);
+    return MakeRecord(qkSingle, QuestionText(Decimal(number), statement), u"", CheckBoxMarker, StatementScale);
 }
 
 TQuestion ClosingRemarksRecord()

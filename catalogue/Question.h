@@ -65,6 +65,13 @@ inline std::u16string OptionLabel(std::u16string_view option)
     return option.size() > 6 ? std::u16string(option.substr(6)) : std::u16string();
 }
 
+// A number in decimal, without leading zeros or blanks.
+inline std::u16string Decimal(long long n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
 // "|" separates items; n separators give n + 1 items, empty pieces included.
 inline std::vector<std::u16string> SplitList(std::u16string_view list)
 {

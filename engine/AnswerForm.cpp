@@ -20,12 +20,6 @@ namespace {
 
 constexpr char16_t WarningCaption[] = u"Будьте внимательны";
 
-std::u16string Decimal(long long n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
 std::u16string TwoDigits(int n)
 {
     std::u16string s = Decimal(n);

@@ -58,12 +58,6 @@ ui::StringList ToList(auto const& items)
     return list;
 }
 
-std::u16string Decimal(int n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
 bool AgeApplies(int anketaIndex, int categoryIndex)
 {
     return categoryIndex != 1 && anketaIndex >= 1 && anketaIndex <= 5;
