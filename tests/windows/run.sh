@@ -61,7 +61,7 @@ for dll in $imports; do
 done
 log "imports only system DLLs: $(echo "$imports" | tr '\n' ' ')"
 
-work=$(mktemp -d /tmp/anketa-wine.XXXXXX)
+work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
   local status=$?
