@@ -1,4 +1,4 @@
-#include "Builders.h"
+#include "catalogue/Builders.h"
 
 std::u16string QuestionText(std::u16string_view label, std::u16string_view wording)
 {

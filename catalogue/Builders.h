@@ -1,8 +1,8 @@
 // Small builders from which the questionnaire content is written.
 #pragma once
 
-#include "Catalogue.h"
-#include "Scales.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Scales.h"
 
 #include <span>
 #include <string>

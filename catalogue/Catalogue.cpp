@@ -1,4 +1,4 @@
-#include "Families.h"
+#include "catalogue/Families.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 // The built-in questionnaires, looked up by questionnaire code.
 #pragma once
 
-#include "Question.h"
+#include "catalogue/Question.h"
 
 #include <string>
 #include <vector>

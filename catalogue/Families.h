@@ -1,7 +1,7 @@
 // One function per questionnaire, defined in the source file of its family.
 #pragma once
 
-#include "Builders.h"
+#include "catalogue/Builders.h"
 
 // Social experience.
 Questionnaire Anketa19();

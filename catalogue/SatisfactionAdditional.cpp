@@ -1,5 +1,5 @@
 // Satisfaction with additional education: parents (10), teachers (11), pupils (12).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

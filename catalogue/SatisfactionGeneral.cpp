@@ -1,7 +1,7 @@
 // Satisfaction with general education: parents (16), teachers (17), pupils (18).
 // The three variants share every record; they differ in the wording of the questions, of a few lead lines and
 // options, each given as Voices, and in the teacher's agreement scale.
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

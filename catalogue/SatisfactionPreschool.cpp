@@ -1,6 +1,6 @@
 // Satisfaction with preschool education: parents (13), educators (14).
 // The educator, in the Teacher voice, is asked how the parents of the children see each matter.
-#include "Families.h"
+#include "catalogue/Families.h"
 
 #include <utility>
 

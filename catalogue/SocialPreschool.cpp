@@ -1,5 +1,5 @@
 // Social experience, preschool (children of 5 to 7): parents (19), educators (20).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Social experience, 1st school year (pupils of 7): parents (22), teachers (23).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Social experience, 11th school year: parents (34), teachers (35), pupils (36).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

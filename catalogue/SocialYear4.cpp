@@ -1,5 +1,5 @@
 // Social experience, 4th school year (pupils of 10): parents (25), teachers (26), pupils (27).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

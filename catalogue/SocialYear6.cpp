@@ -1,5 +1,5 @@
 // Social experience, 6th school year: parents (28), teachers (29), pupils (30).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Social experience, 9th school year: parents (31), teachers (32), pupils (33).
-#include "Families.h"
+#include "catalogue/Families.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "AnswerForm.h"
+#include "engine/AnswerForm.h"
 
-#include "Cp1251.h"
-#include "Dialogs.h"
-#include "Otvet.h"
+#include "catalogue/Cp1251.h"
+#include "platform/Dialogs.h"
+#include "engine/Otvet.h"
 
 #include <chrono>
 #include <filesystem>

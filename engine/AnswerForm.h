@@ -1,9 +1,9 @@
 // The questionnaire form: the question table, the screen, the rules, the answers and the result file.
 #pragma once
 
-#include "Catalogue.h"
-#include "Controls.h"
-#include "System.h"
+#include "catalogue/Catalogue.h"
+#include "platform/Controls.h"
+#include "platform/System.h"
 
 #include <array>
 #include <functional>

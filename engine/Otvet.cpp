@@ -1,6 +1,6 @@
-#include "Otvet.h"
+#include "engine/Otvet.h"
 
-#include "Cp1251.h"
+#include "catalogue/Cp1251.h"
 
 TOtvetForm* OtvetForm = nullptr;
 

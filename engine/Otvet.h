@@ -1,7 +1,7 @@
 // The free-text dialog. Its memo holds the typed answer of the question on screen.
 #pragma once
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 class TOtvetForm : public ui::Form {
 public:

@@ -1,7 +1,7 @@
 // Message boxes and the error box.
 #pragma once
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // What the form layer does the same way on every backend.
-#include "Controls.h"
-#include "Dialogs.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
 
 namespace ui {
 

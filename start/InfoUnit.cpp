@@ -1,6 +1,6 @@
-#include "InfoUnit.h"
+#include "start/InfoUnit.h"
 
-#include "AnswerForm.h"
+#include "engine/AnswerForm.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // The introduction shown before the questions.
 #pragma once
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 #include <string_view>
 #include <vector>

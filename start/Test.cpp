@@ -1,9 +1,9 @@
 // The program entry of an edition: the edition constants come from the build.
-#include "AnswerForm.h"
-#include "Dialogs.h"
-#include "InfoUnit.h"
-#include "Otvet.h"
-#include "TestUnit.h"
+#include "engine/AnswerForm.h"
+#include "platform/Dialogs.h"
+#include "start/InfoUnit.h"
+#include "engine/Otvet.h"
+#include "start/TestUnit.h"
 
 const int EditionAnketaIndex = EDITION_ANKETA_INDEX;
 const int EditionCategoryIndex = EDITION_CATEGORY_INDEX;

@@ -1,9 +1,9 @@
-#include "TestUnit.h"
+#include "start/TestUnit.h"
 
-#include "AnswerForm.h"
-#include "Dialogs.h"
-#include "InfoUnit.h"
-#include "System.h"
+#include "engine/AnswerForm.h"
+#include "platform/Dialogs.h"
+#include "start/InfoUnit.h"
+#include "platform/System.h"
 
 extern const unsigned char EmblemPng[];
 extern const std::size_t EmblemPngSize;

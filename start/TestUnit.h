@@ -1,7 +1,7 @@
 // The start form: the respondent's territory, questionnaire, category and age.
 #pragma once
 
-#include "Controls.h"
+#include "platform/Controls.h"
 
 #include <array>
 #include <string_view>

@@ -1,8 +1,8 @@
 // Answers kept in the result list while the respondent moves back and forth, and the checks by which
 // Next, Previous and Exit let the respondent on, back or out.
-#include "Fixtures.h"
-#include "ModalHelper.h"
-#include "Program.h"
+#include "support/Fixtures.h"
+#include "support/ModalHelper.h"
+#include "support/Program.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

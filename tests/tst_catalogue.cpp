@@ -1,9 +1,9 @@
 // The questionnaire catalogue, code by code and record by record, and its loading by the questionnaire form.
-#include "AnswerForm.h"
-#include "Catalogue.h"
-#include "Cp1251.h"
-#include "ModalHelper.h"
-#include "Program.h"
+#include "engine/AnswerForm.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/Cp1251.h"
+#include "support/ModalHelper.h"
+#include "support/Program.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The code-page encoder against Qt's own windows-1251 codec, character by character.
-#include "Cp1251.h"
+#include "catalogue/Cp1251.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,10 +1,10 @@
 // The questionnaire screen: the layout of a question, the rules of the check boxes and the free-text dialog,
 // driven through real mouse and key events.
-#include "Fixtures.h"
-#include "ModalHelper.h"
-#include "Program.h"
+#include "support/Fixtures.h"
+#include "support/ModalHelper.h"
+#include "support/Program.h"
 
-#include "Builders.h"
+#include "catalogue/Builders.h"
 
 #include <QApplication>
 #include <QCheckBox>

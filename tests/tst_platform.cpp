@@ -1,11 +1,11 @@
 // The form layer's contract, on small forms of its own: what code changes, what a person's mouse and keys
 // do, modal showing, the end of the program, message boxes and writing a new file.
-#include "Controls.h"
-#include "Dialogs.h"
-#include "Program.h"
-#include "System.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "support/Program.h"
+#include "platform/System.h"
 
-#include "ModalHelper.h"
+#include "support/ModalHelper.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The result file: its name from the moment of saving, its bytes after a respondent's real walk through the
 // forms, a name that is already taken, and a saving that fails.
-#include "Fixtures.h"
-#include "ModalHelper.h"
-#include "Program.h"
+#include "support/Fixtures.h"
+#include "support/ModalHelper.h"
+#include "support/Program.h"
 
 #include <QDate>
 #include <QFile>

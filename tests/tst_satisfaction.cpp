@@ -1,8 +1,8 @@
 // The satisfaction questionnaires as respondents take them: one variant of each family answered on the
 // questionnaire form question by question with real clicks and picks, the checks met on the way, and the saved
 // file compared line by line with the answers given.
-#include "ModalHelper.h"
-#include "Program.h"
+#include "support/ModalHelper.h"
+#include "support/Program.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

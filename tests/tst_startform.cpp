@@ -1,7 +1,7 @@
 // The start form, one respondent's turn through the introduction and the questionnaire form, and the
 // introduction texts.
-#include "ModalHelper.h"
-#include "Program.h"
+#include "support/ModalHelper.h"
+#include "support/Program.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,6 +1,6 @@
 // Prints every built-in questionnaire as one JSON document in UTF-8, for proofreading:
 // [{"code": 28, "title": "...", "records": [[18 strings], ...]}, ...]
-#include "Catalogue.h"
+#include "catalogue/Catalogue.h"
 
 #include <cstdio>
 #include <string>

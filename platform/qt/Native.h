@@ -1,7 +1,7 @@
 // What stands behind a control in the Qt backend.
 #pragma once
 
-#include "../Controls.h"
+#include "platform/Controls.h"
 
 #include <QPointer>
 #include <QString>

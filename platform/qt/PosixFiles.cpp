@@ -1,5 +1,5 @@
 // Writing a new file without ever replacing one, on a POSIX system.
-#include "../System.h"
+#include "platform/System.h"
 
 #include <cerrno>
 #include <cstdio>

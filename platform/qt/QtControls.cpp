@@ -1,6 +1,6 @@
-#include "Native.h"
+#include "platform/qt/Native.h"
 
-#include "../Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <algorithm>
 

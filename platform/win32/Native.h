@@ -1,7 +1,7 @@
 // What stands behind a control in the Win32 backend.
 #pragma once
 
-#include "../Controls.h"
+#include "platform/Controls.h"
 
 #include <windows.h>
 // The form layer has a MessageBox of its own; the system's is called as MessageBoxW.

@@ -1,7 +1,7 @@
 // The forms and controls of the form layer on the plain Win32 API.
-#include "Native.h"
+#include "platform/win32/Native.h"
 
-#include "../Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <algorithm>
 #include <cwchar>

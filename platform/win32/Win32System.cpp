@@ -1,5 +1,5 @@
 // The clock, the user's date format and writing a new file without ever replacing one, on Windows.
-#include "../System.h"
+#include "platform/System.h"
 
 #include <windows.h>
 

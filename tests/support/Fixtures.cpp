@@ -1,7 +1,7 @@
-#include "Fixtures.h"
+#include "support/Fixtures.h"
 
-#include "AnswerForm.h"
-#include "Builders.h"
+#include "engine/AnswerForm.h"
+#include "catalogue/Builders.h"
 
 #include <map>
 

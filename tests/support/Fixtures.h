@@ -1,7 +1,7 @@
 // Small questionnaires that exercise the questionnaire form kind by kind.
 #pragma once
 
-#include "Catalogue.h"
+#include "catalogue/Catalogue.h"
 
 namespace fixtures {
 

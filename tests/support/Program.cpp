@@ -1,6 +1,6 @@
-#include "Program.h"
+#include "support/Program.h"
 
-#include "Native.h"
+#include "platform/qt/Native.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The program's four forms, created once per test program in the order the program creates them.
 #pragma once
 
-#include "AnswerForm.h"
-#include "Dialogs.h"
-#include "InfoUnit.h"
-#include "Otvet.h"
-#include "TestUnit.h"
-#include "Native.h"
+#include "engine/AnswerForm.h"
+#include "platform/Dialogs.h"
+#include "start/InfoUnit.h"
+#include "engine/Otvet.h"
+#include "start/TestUnit.h"
+#include "platform/qt/Native.h"
 
 #include <QString>
 #include <QStringList>
