@@ -374,6 +374,37 @@ Respondent RespondentOf(int code)
 // The general-education record on health activities: multiple choice without a free-text option.
 constexpr int HealthRecord = 25;
 
+// Words only a parent says, written as Normalized() leaves them (lower case, ё as е). A teacher, educator or
+// pupil who reads one of them is reading the parent's text, e.g. where a variant fell back to it.
+constexpr std::u16string_view ParentWording[] = {
+    // the parent of their own child, in every case
+    u"мой ребенок", u"моего ребенка", u"моему ребенку", u"моим ребенком", u"моем ребенке", u"мои дети", u"моих детей",
+    u"моим детям", u"моими детьми", u"наш ребенок", u"нашего ребенка", u"нашему ребенку", u"нашим ребенком",
+    u"нашем ребенке", u"наши дети", u"наших детей", u"нашим детям", u"нашими детьми", u"мой сын", u"моего сына",
+    u"моему сыну", u"моим сыном", u"моем сыне", u"моя дочь", u"моей дочери", u"мою дочь", u"моей дочерью",
+    u"я как родитель", u"меня как родителя", u"мне как родителю", u"мной как родителем", u"мы как родители",
+    u"нас как родителей", u"нам как родителям",
+    // the parent addressed about their child
+    u"ваш ребенок", u"вашего ребенка", u"вашему ребенку", u"вашим ребенком", u"вашем ребенке", u"ваши дети",
+    u"ваших детей", u"вашим детям", u"вашими детьми",
+    // the parent's pronouns for a child of either gender: "ему (ей)", "его (ее)", "для него (нее)"
+    u"(ей)", u"(ее)", u"(нее)"};
+
+// Every parent's phrase in the question text, comment or options of a record, as "phrase (field)".
+QStringList ParentWordingIn(const TQuestion& q)
+{
+    QStringList found;
+    for (int field = 1; field < QuestionFieldCount; ++field) {
+        if (field == 3)
+            continue; // the choice list holds scale labels and numbers only
+        const std::u16string text = u" " + Normalized(q.Fields[std::size_t(field)]);
+        for (auto phrase : ParentWording)
+            if (Contains(text, u" " + std::u16string(phrase)))
+                found << QStringLiteral("%1 (field %2)").arg(Qs(phrase)).arg(field);
+    }
+    return found;
+}
+
 } // namespace
 
 class TestCatalogue : public QObject {
@@ -872,8 +903,8 @@ private slots:
                QStringLiteral("характеризуются равнодушием: педагоги не интересуют моего ребенка, а он не "
                               "интересует их"));
         option(11, 16, 3,
-               QStringLiteral("характеризуются равнодушием: педагоги не интересуют моего ребенка, а он не "
-                              "интересует их"));
+               QStringLiteral("характеризуются равнодушием: педагоги не интересуют обучающихся, а обучающиеся "
+                              "не интересуют педагогов"));
         option(12, 16, 3,
                QStringLiteral("характеризуются равнодушием: педагоги не интересуют меня, а я не интересую "
                               "их"));
@@ -963,6 +994,33 @@ private slots:
             QCOMPARE(Qs(Wording(r)), text);
         else
             QCOMPARE(Qs(r.Option(field)), text);
+    }
+
+    void parentWordingOnlyForParents_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("parent");
+        for (int code : AllCodes) {
+            const bool parent = code < 19 ? RespondentOf(code) == Respondent::Parent : (code - 19) % 3 == 0;
+            QTest::addRow("%d", code) << code << parent;
+        }
+    }
+    // A teacher, educator or pupil never reads a parent's words about their child; every parent's variant
+    // speaks so somewhere, which shows the phrases are found in the forms the catalogue writes them.
+    void parentWordingOnlyForParents()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, parent);
+        const Questionnaire* q = FindQuestionnaire(code);
+        QVERIFY(q);
+        QStringList found;
+        for (std::size_t r = 0; r < q->Records.size(); ++r)
+            for (const QString& phrase : ParentWordingIn(q->Records[r]))
+                found << QStringLiteral("record %1: %2").arg(r).arg(phrase);
+        if (parent)
+            QVERIFY(!found.isEmpty());
+        else
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     void loadingReplacesTheTable_data()
