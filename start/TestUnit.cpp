@@ -3,6 +3,7 @@
 #include "engine/AnswerForm.h"
 #include "platform/Dialogs.h"
 #include "start/InfoUnit.h"
+#include "start/Program.h"
 #include "platform/System.h"
 
 extern const unsigned char EmblemPng[];
@@ -140,7 +141,7 @@ TForm1::TForm1()
       Button1(Panel2, "Button1", {16, 13, 241, 33}, u"Начать анкетирование"),
       Button2(Panel2, "Button2", {360, 13, 105, 33}, u"Выход")
 {
-    SetCaption(u"Программа электронного анкетирования");
+    SetCaption(ProgramTitle);
     SetClientSize(481, 354);
     SetBackground(ui::SystemHighlight3D());
 
