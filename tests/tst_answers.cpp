@@ -12,27 +12,14 @@
 #include <QTest>
 #include <QTextEdit>
 
-const int EditionAnketaIndex = 3;
-const int EditionCategoryIndex = 2;
-
 using namespace testing;
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Careful = QStringLiteral("Будьте внимательны");
-const QString ChooseAnswer = QStringLiteral("Выберите ответ!");
-const QString ChooseEveryList = QStringLiteral("Выберите ответы из каждого списка!");
-const QString NoRepeats = QStringLiteral("Среди рейтингов не должно быть повторов!");
-const QString Exclusive = QStringLiteral("Вы ввели взаимоисключающие ответы! Исправьте, пожалуйста.");
+using namespace texts;
 
-QStringList Lines()
-{
-    QStringList lines;
-    for (const auto& line : *ResultLines)
-        lines << Q(line);
-    return lines;
-}
+QStringList Lines() { return ResultLineTexts(); }
 
 // The answer lines of the question at a 1-based position.
 QStringList Block(int position)
@@ -136,7 +123,7 @@ QTextEdit* MemoWidget() { return Widget<QTextEdit>(OtvetForm->OtvetMemo); }
 //   "2=3"     pick the third item of row 2's list
 //   "6:text"  click row 6, type the text into the free-text dialog and press "Сохранить"
 //   "6~text"  click row 6, paste the text (it may hold line breaks) and close the dialog by its close box
-//   "6!"      toggle row 6 with the space bar (no rule, no dialog)
+//   "6!text"  toggle row 6 with the space bar, type the text into the free-text dialog and press "Сохранить"
 //   ">", "<"  press Next or Previous
 void Act(const QString& step, ModalHelper& modals)
 {
@@ -161,7 +148,7 @@ void Act(const QString& step, ModalHelper& modals)
         PickItem(AnswersForm->AnswerBox(row), rest.mid(1).toInt() - 1);
     } else if (rest.startsWith(u':')) {
         const QString text = rest.mid(1);
-        Press(modals, u"Сохранить"_s, [text](QWidget*) { TypeText(MemoWidget(), text); });
+        Press(modals, Save, [text](QWidget*) { TypeText(MemoWidget(), text); });
         ClickCheckBox(radio);
     } else if (rest.startsWith(u'~')) {
         const QString text = rest.mid(1);
@@ -170,7 +157,9 @@ void Act(const QString& step, ModalHelper& modals)
             MemoWidget()->paste();
         });
         ClickCheckBox(radio);
-    } else if (rest == u"!"_s) {
+    } else if (rest.startsWith(u'!')) {
+        const QString text = rest.mid(1);
+        Press(modals, u"Сохранить"_s, [text](QWidget*) { TypeText(MemoWidget(), text); });
         QTest::keyClick(Widget<QCheckBox>(radio), Qt::Key_Space);
     } else {
         QFAIL(qPrintable(u"unknown step "_s + step));
@@ -188,21 +177,19 @@ void ActAll(const QStringList& steps, ModalHelper& modals)
 
 } // namespace
 
-class TestAnswers : public QObject {
+class TestAnswers : public ProgramTest {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        CreateProgram();
+        ProgramTest::initTestCase();
         fixtures::Install();
     }
-    void cleanupTestCase() { DestroyProgram(); }
     void cleanup()
     {
         if (FormVisible())
             AnswersForm->Close();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        ProgramTest::cleanup();
     }
 
     // Stored lines put back on the screen when their question is shown.
@@ -292,8 +279,9 @@ private slots:
         QTest::newRow("free text beginning with a comma")
             << positions << 5 << QStringList{"6:,далеко"} << false << QStringList{"5,6,,далеко"} << QStringList{"6"}
             << ",далеко";
-        QTest::newRow("free-text row ticked from the keyboard with an empty dialog")
-            << positions << 5 << QStringList{"6!"} << true << QStringList{"5,6,"} << QStringList{"6"} << "";
+        QTest::newRow("free text given after the space bar")
+            << positions << 5 << QStringList{"6!далеко"} << true << QStringList{"5,6,далеко"} << QStringList{"6"}
+            << "далеко";
         QTest::newRow("line break left by the close box is joined")
             << positions << 5 << QStringList{"6~далеко\nдолго"} << true << QStringList{"5,6,далекодолго"}
             << QStringList{"6"} << "далекодолго";
@@ -407,8 +395,8 @@ private slots:
         QTest::newRow("multi: nothing") << kinds << 3 << none << none << ChooseAnswer;
         QTest::newRow("multi: two rows") << kinds << 3 << none << QStringList{"1", "3"} << "";
         QTest::newRow("multi: only free text") << kinds << 3 << none << QStringList{"5:свое"} << "";
-        QTest::newRow("multi: empty free-text row ticked from the keyboard")
-            << kinds << 3 << none << QStringList{"5!"} << "";
+        QTest::newRow("multi: free-text row ticked from the keyboard, saved empty")
+            << kinds << 3 << none << QStringList{"5!"} << ChooseAnswer;
         QTest::newRow("multi: stored answer unticked")
             << kinds << 3 << QStringList{"3,1,1"} << QStringList{"1"} << ChooseAnswer;
         QTest::newRow("scale: nothing") << kinds << 4 << none << none << ChooseEveryList;
@@ -495,9 +483,9 @@ private slots:
         const QStringList lines = Lines();
         const QStringList screen = Screen();
         if (!message.isEmpty())
-            Press(modals, u"ОК"_s);
+            Press(modals, Ok);
         else if (last)
-            Press(modals, u"Отмена"_s); // saving is another test's
+            Press(modals, Cancel); // saving is another test's
         ClickButton(AnswersForm->NextBut);
         QVERIFY(modals.AllAnswered());
 
@@ -507,7 +495,7 @@ private slots:
             QCOMPARE(Lines(), lines);
             QCOMPARE(Screen(), screen);
         } else if (last) {
-            QCOMPARE(Boxes(modals), QStringList{Box(u"Информация"_s, u"Сохранить ответы и выйти?"_s)});
+            QCOMPARE(Boxes(modals), QStringList{Box(SaveCaption, SaveQuestion)});
             QCOMPARE(CurrentQuestion, question);
         } else {
             QCOMPARE(Boxes(modals), QStringList());
@@ -546,12 +534,12 @@ private slots:
         const QString memo = Memo();
 
         QString labelWhileAsked;
-        Press(modals, ok ? u"ОК"_s : u"Отмена"_s,
+        Press(modals, ok ? Ok : Cancel,
               [&labelWhileAsked](QWidget*) { labelWhileAsked = Q(AnswersForm->AnswerLabel.Caption()); });
         ClickButton(AnswersForm->NextBut);
         QVERIFY(modals.AllAnswered());
-        QCOMPARE(Boxes(modals), QStringList{Box(u"Информация"_s, u"Сохранить ответы и выйти?"_s)});
-        QCOMPARE(labelWhileAsked, u"Благодарим за ваши ответы!"_s);
+        QCOMPARE(Boxes(modals), QStringList{Box(SaveCaption, SaveQuestion)});
+        QCOMPARE(labelWhileAsked, Thanks);
 
         if (ok) {
             QVERIFY(!FormVisible());
@@ -561,7 +549,7 @@ private slots:
         QVERIFY(FormVisible());
         QCOMPARE(CurrentQuestion, int(LastQuestion));
         QCOMPARE(Q(AnswersForm->AnswerLabel.Caption()), Q(Questions[LastQuestion].Text()));
-        QCOMPARE(Q(AnswersForm->NextBut.Caption()), u"Закончить"_s);
+        QCOMPARE(Q(AnswersForm->NextBut.Caption()), Finish);
         QCOMPARE(Screen(), screen);
         QCOMPARE(Memo(), memo);
         QVERIFY(!Block(last).isEmpty());
@@ -600,13 +588,13 @@ private slots:
         const QString next = Q(AnswersForm->NextBut.Caption());
 
         QList<bool> enabledWhileAsked;
-        Press(modals, ok ? u"ОК"_s : u"Отмена"_s, [&enabledWhileAsked](QWidget*) {
+        Press(modals, ok ? Ok : Cancel, [&enabledWhileAsked](QWidget*) {
             enabledWhileAsked = {AnswersForm->PrevBut.Enabled(), AnswersForm->NextBut.Enabled(),
                                  AnswersForm->ExitBut.Enabled()};
         });
         ClickButton(AnswersForm->ExitBut);
         QVERIFY(modals.AllAnswered());
-        QCOMPARE(Boxes(modals), QStringList{Box(u"Внимание!"_s, u"Ответы на анкету не будут сохранены."_s)});
+        QCOMPARE(Boxes(modals), QStringList{Box(ExitCaption, ExitWarning)});
         QCOMPARE(enabledWhileAsked, (QList<bool>{false, false, false}));
         QVERIFY(AnswersForm->PrevBut.Enabled());
         QVERIFY(AnswersForm->NextBut.Enabled());

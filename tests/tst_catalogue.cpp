@@ -1,11 +1,8 @@
-// The questionnaire catalogue, code by code and record by record, and its loading by the questionnaire form.
-#include "engine/AnswerForm.h"
+// The questionnaire catalogue, code by code and record by record.
 #include "catalogue/Catalogue.h"
 #include "catalogue/Cp1251.h"
-#include "support/ModalHelper.h"
-#include "support/Program.h"
+#include "support/Where.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -14,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-const int EditionAnketaIndex = 3;
-const int EditionCategoryIndex = 2;
+using testing::Where;
 
 namespace {
 
@@ -170,21 +166,6 @@ std::u16string Normalized(std::u16string_view text)
         out.pop_back();
     return out;
 }
-
-// Names the questionnaire and record in the log when a check in its scope fails.
-class Where {
-public:
-    Where(int code, int record) : code_(code), record_(record) {}
-    ~Where()
-    {
-        if (QTest::currentTestFailed())
-            qWarning("at questionnaire %d, record %d", code_, record_);
-    }
-
-private:
-    int code_;
-    int record_;
-};
 
 void CheckClosingRemarks(const TQuestion& q)
 {
@@ -410,14 +391,6 @@ QStringList ParentWordingIn(const TQuestion& q)
 class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::CreateProgram(); }
-    void cleanupTestCase() { testing::DestroyProgram(); }
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    }
-
     void everyCode_data()
     {
         QTest::addColumn<int>("code");
@@ -1021,66 +994,6 @@ private slots:
             QVERIFY(!found.isEmpty());
         else
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
-    }
-
-    void loadingReplacesTheTable_data()
-    {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<int>("lastQuestion");
-        QTest::addColumn<bool>("modal");
-        QTest::newRow("45 records, then 25") << 28 << 19 << 24 << false;
-        QTest::newRow("45 records, then 30") << 25 << 27 << 29 << false;
-        QTest::newRow("33 records, then 31") << 16 << 13 << 30 << true;
-        QTest::newRow("45 records, then 33") << 34 << 10 << 32 << false;
-        QTest::newRow("45 records, then 44") << 29 << 30 << 43 << true;
-        QTest::newRow("44 records, then 45") << 33 << 36 << 44 << false;
-        QTest::newRow("31 records, then 33") << 14 << 18 << 32 << false;
-        QTest::newRow("33 records, then 45 with fewer options") << 12 << 28 << 44 << false;
-    }
-    // The questionnaire form's show handler empties the table and loads the code's questionnaire, every time.
-    void loadingReplacesTheTable()
-    {
-        QFETCH(int, before);
-        QFETCH(int, code);
-        QFETCH(int, lastQuestion);
-        QFETCH(bool, modal);
-        for (int shown : {before, code}) {
-            const Questionnaire* q = FindQuestionnaire(shown);
-            QVERIFY(q);
-            AnketaCode = static_cast<unsigned char>(shown);
-            CurrentQuestion = LastQuestion; // where the previous respondent finished
-            if (modal) {
-                ModalHelper helper;
-                helper.ThenClose();
-                AnswersForm->ShowModal();
-                QVERIFY(helper.AllAnswered());
-                QCOMPARE(helper.Seen().size(), std::size_t(1));
-                QCOMPARE(helper.Seen().front().caption, Qs(q->Title));
-            } else {
-                AnswersForm->Show();
-                QVERIFY(testing::Widget(*AnswersForm)->isVisible());
-                AnswersForm->Close();
-            }
-            QVERIFY(!testing::Widget(*AnswersForm)->isVisible());
-
-            QCOMPARE(Qs(AnswersForm->Caption()), Qs(q->Title));
-            QCOMPARE(CurrentQuestion, 0);
-            QCOMPARE(int(LastQuestion), int(q->Records.size()) - 1);
-            for (std::size_t r = 0; r < Questions.size(); ++r) {
-                const Where where(shown, int(r));
-                if (r <= LastQuestion) {
-                    QVERIFY(Questions[r].Fields == q->Records[r].Fields);
-                } else {
-                    for (const auto& field : Questions[r].Fields)
-                        QVERIFY2(field.empty(), qPrintable(Qs(field)));
-                }
-            }
-        }
-        QCOMPARE(int(LastQuestion), lastQuestion);
-        for (std::size_t r : {std::size_t(45), std::size_t(46)})
-            for (const auto& field : Questions[r].Fields)
-                QVERIFY(field.empty());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/Fixtures.h"
 #include "support/ModalHelper.h"
 #include "support/Program.h"
+#include "support/Where.h"
 
 #include "catalogue/Builders.h"
 
@@ -17,14 +18,12 @@
 
 #include <memory>
 
-const int EditionAnketaIndex = 3;
-const int EditionCategoryIndex = 2;
-
 using testing::ClickButton;
 using testing::ClickCheckBox;
 using testing::Q;
 using testing::TypeText;
 using testing::U;
+using testing::Where;
 using testing::Widget;
 
 namespace {
@@ -96,22 +95,16 @@ QString Opened(const QString& caption, const QString& memo, const QString& ticke
 
 } // namespace
 
-class TestDisplay : public QObject {
+class TestDisplay : public testing::ProgramTest {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        testing::CreateProgram();
+        ProgramTest::initTestCase();
         fixtures::Install();
         QuestionnaireSource = [fixtureSource = QuestionnaireSource](int code) {
             return code == FourteenRows ? &FourteenRowsQuestionnaire() : fixtureSource(code);
         };
-    }
-    void cleanupTestCase() { testing::DestroyProgram(); }
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " is still shown"));
     }
 
     void freeTextDialogAtStart()
@@ -302,8 +295,8 @@ private slots:
             << 0 << QStringList{"R3", "=3", "L2", "R5", "=5", "R5", "=5"} << QStringList{} << QStringList{};
         QTest::newRow("single: left press released outside the box picks the row")
             << 0 << QStringList{"L2", "O4", "=4"} << QStringList{} << QStringList{};
-        QTest::newRow("single: the space bar toggles only that box")
-            << 0 << QStringList{"L2", "S5", "=2,5", "S2", "=5", "S5", "="} << QStringList{} << QStringList{};
+        QTest::newRow("single: the space bar follows the rule of a click")
+            << 0 << QStringList{"L2", "S5", "=5", "S2", "=2", "S2", "=2"} << QStringList{} << QStringList{};
         QTest::newRow("single: follow-up beside a choice")
             << 0 << QStringList{"L2", "L7", "=2,7", "memo:потому что", "L4", "=4,7", "memo:потому что"}
             << QStringList{"Сохранить:потому что"} << QStringList{Opened("Почему?", "", "2,7")};
@@ -332,8 +325,9 @@ private slots:
         QTest::newRow("single: free-text alternative by right click")
             << 1 << QStringList{"L1", "R3", "=3"} << QStringList{"close:в кружке"}
             << QStringList{Opened("в другом УДО (указать)", "", "3")};
-        QTest::newRow("single: space bar ticks the free-text row without its dialog")
-            << 1 << QStringList{"L1", "S3", "=1,3", "memo:"} << QStringList{} << QStringList{};
+        QTest::newRow("single: space bar on the free-text alternative asks for its text")
+            << 1 << QStringList{"L1", "S3", "=3", "memo:в кружке"} << QStringList{"Сохранить:в кружке"}
+            << QStringList{Opened("в другом УДО (указать)", "", "3")};
 
         // Kinds 2: multiple choice, option 5 "Текст|другое".
         QTest::newRow("multi: rows toggle independently")
@@ -430,7 +424,8 @@ private slots:
         QCOMPARE(modals.Unexpected(), 0);
     }
 
-    // Each of the 14 rows follows the same rule: rows ticked with the space bar give way to the clicked one.
+    // Each of the 14 rows follows the same rule: rows ticked before (as restored answers are) give way to the
+    // clicked one, and the space bar follows the rule as a click does.
     void everyRowFollowsTheRule_data()
     {
         QTest::addColumn<int>("row");
@@ -442,8 +437,7 @@ private slots:
         QFETCH(int, row);
         Screen screen(FourteenRows);
         for (int k = 1; k <= AnswerRowCount; ++k)
-            if (k != row)
-                QTest::keyClick(RadioWidget(k), Qt::Key_Space);
+            AnswersForm->AnswerRadio(k).SetChecked(k != row);
         QCOMPARE(TickedRows().split(u',').size(), AnswerRowCount - 1);
         ClickCheckBox(AnswersForm->AnswerRadio(row));
         QCOMPARE(TickedRows(), QString::number(row));
@@ -452,6 +446,8 @@ private slots:
         const int other = row % AnswerRowCount + 1;
         ClickCheckBox(AnswersForm->AnswerRadio(other), Qt::RightButton);
         QCOMPARE(TickedRows(), QString::number(other));
+        QTest::keyClick(RadioWidget(row), Qt::Key_Space);
+        QCOMPARE(TickedRows(), QString::number(row));
     }
 
     // The dialog on its own: the memo may hold an earlier text; then text is typed (one key per character)
@@ -649,6 +645,67 @@ private slots:
         QCOMPARE(focus, (QStringList{"memo", "Сохранить", "Отмена", "memo"}));
         QCOMPARE(MemoText(), QString("первый"));
         OtvetForm->OtvetMemo.Clear();
+    }
+
+    void loadingReplacesTheTable_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("lastQuestion");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("45 records, then 25") << 28 << 19 << 24 << false;
+        QTest::newRow("45 records, then 30") << 25 << 27 << 29 << false;
+        QTest::newRow("33 records, then 31") << 16 << 13 << 30 << true;
+        QTest::newRow("45 records, then 33") << 34 << 10 << 32 << false;
+        QTest::newRow("45 records, then 44") << 29 << 30 << 43 << true;
+        QTest::newRow("44 records, then 45") << 33 << 36 << 44 << false;
+        QTest::newRow("31 records, then 33") << 14 << 18 << 32 << false;
+        QTest::newRow("33 records, then 45 with fewer options") << 12 << 28 << 44 << false;
+    }
+    // The questionnaire form's show handler empties the table and loads the code's questionnaire from the
+    // catalogue, every time.
+    void loadingReplacesTheTable()
+    {
+        QFETCH(int, before);
+        QFETCH(int, code);
+        QFETCH(int, lastQuestion);
+        QFETCH(bool, modal);
+        for (int shown : {before, code}) {
+            const Questionnaire* q = FindQuestionnaire(shown);
+            QVERIFY(q);
+            AnketaCode = static_cast<unsigned char>(shown);
+            CurrentQuestion = LastQuestion; // where the previous respondent finished
+            if (modal) {
+                ModalHelper helper;
+                helper.ThenClose();
+                AnswersForm->ShowModal();
+                QVERIFY(helper.AllAnswered());
+                QCOMPARE(helper.Seen().size(), std::size_t(1));
+                QCOMPARE(helper.Seen().front().caption, Q(q->Title));
+            } else {
+                AnswersForm->Show();
+                QVERIFY(Widget(*AnswersForm)->isVisible());
+                AnswersForm->Close();
+            }
+            QVERIFY(!Widget(*AnswersForm)->isVisible());
+
+            QCOMPARE(Q(AnswersForm->Caption()), Q(q->Title));
+            QCOMPARE(CurrentQuestion, 0);
+            QCOMPARE(int(LastQuestion), int(q->Records.size()) - 1);
+            for (std::size_t r = 0; r < Questions.size(); ++r) {
+                const Where where(shown, int(r));
+                if (r <= LastQuestion) {
+                    QVERIFY(Questions[r].Fields == q->Records[r].Fields);
+                } else {
+                    for (const auto& field : Questions[r].Fields)
+                        QVERIFY2(field.empty(), qPrintable(Q(field)));
+                }
+            }
+        }
+        QCOMPARE(int(LastQuestion), lastQuestion);
+        for (std::size_t r : {std::size_t(45), std::size_t(46)})
+            for (const auto& field : Questions[r].Fields)
+                QVERIFY(field.empty());
     }
 };
 

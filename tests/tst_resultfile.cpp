@@ -17,16 +17,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-const int EditionAnketaIndex = 3;
-const int EditionCategoryIndex = 2;
-
 using namespace testing;
 namespace fs = std::filesystem;
 
 namespace {
 
-const QString Ok = QStringLiteral("ОК");
-constexpr char16_t Thanks[] = u"Благодарим за ваши ответы!";
+using namespace texts;
 
 // Free texts as typed and as code page 1251 bytes.
 struct FreeText {
@@ -66,14 +62,6 @@ QStringList Texts(const std::vector<std::string>& asciiLines)
     return texts;
 }
 
-QStringList Texts(const std::vector<std::u16string>& lines)
-{
-    QStringList texts;
-    for (const auto& line : lines)
-        texts << Q(line);
-    return texts;
-}
-
 QStringList Names(const std::vector<std::string>& names)
 {
     QStringList texts;
@@ -100,13 +88,11 @@ void SetResultLines(const std::vector<std::string>& asciiLines)
         ResultLines->emplace_back(line.begin(), line.end());
 }
 
-// Types into a widget key by key; QTest::keyClicks would lose every letter outside Latin-1.
-// The reply to the free-text dialog: the text typed into its memo, then "Сохранить".
+// What to do on the free-text dialog before "Сохранить" is pressed: type the text into its memo key by key.
 std::function<void(QWidget*)> Typing(const FreeText& text)
 {
     return [&text](QWidget*) { TypeText(Widget<QTextEdit>(OtvetForm->OtvetMemo), text.Typed); };
 }
-const QString Save = QStringLiteral("Сохранить");
 
 void Tick(int row) { ClickCheckBox(AnswersForm->AnswerRadio(row)); }
 void Next() { ClickButton(AnswersForm->NextBut); }
@@ -235,24 +221,14 @@ private:
 
 Q_DECLARE_METATYPE(Cause)
 
-class TestResultFile : public QObject {
+class TestResultFile : public ProgramTest {
     Q_OBJECT
-
-    std::function<ui::DateTime()> clock_;
 
 private slots:
     void initTestCase()
     {
-        CreateProgram();
+        ProgramTest::initTestCase();
         fixtures::Install();
-        clock_ = ResultClock;
-    }
-    void cleanupTestCase() { DestroyProgram(); }
-    void cleanup()
-    {
-        ResultClock = clock_;
-        const QStringList visible = HideVisibleWindows();
-        QVERIFY2(visible.isEmpty(), qPrintable(visible.join(u", ")));
     }
 
     void nameFromTheMomentOfSaving_data()
@@ -365,7 +341,7 @@ private slots:
             Next();
             QVERIFY(!Widget(*AnswersForm)->isVisible());
             QCOMPARE(dialogs.Seen().size(), std::size_t(1));
-            QCOMPARE(dialogs.Seen()[0].text, QStringLiteral("Сохранить ответы и выйти?"));
+            QCOMPARE(dialogs.Seen()[0].text, SaveQuestion);
             QCOMPARE(dialogs.Unexpected(), 0);
         });
         if (QTest::currentTestFailed())
@@ -520,14 +496,14 @@ private slots:
 
             QCOMPARE(dialogs.Seen().size(), std::size_t(2));
             const SeenModal& box = dialogs.Seen()[1];
-            QCOMPARE(box.caption, QStringLiteral("Программа электронного анкетирования"));
+            QCOMPARE(box.caption, Title);
             QVERIFY2(box.text.contains(shownPath), qPrintable(box.text));
             QVERIFY2(box.text.contains(QString::fromUtf8(std::strerror(error))), qPrintable(box.text));
             QVERIFY(Widget(*AnswersForm)->isVisible());
             QCOMPARE(CurrentQuestion, 43);
-            QCOMPARE(Q(AnswersForm->NextBut.Caption()), QStringLiteral("Закончить"));
-            QCOMPARE(Q(AnswersForm->AnswerLabel.Caption()), QString::fromUtf16(Thanks));
-            QCOMPARE(Texts(*ResultLines), Texts(lines));
+            QCOMPARE(Q(AnswersForm->NextBut.Caption()), Finish);
+            QCOMPARE(Q(AnswersForm->AnswerLabel.Caption()), Thanks);
+            QCOMPARE(ResultLineTexts(), Texts(lines));
             QCOMPARE(Names(folder.Files()), QStringList());
 
             dialogs.Then(Ok);

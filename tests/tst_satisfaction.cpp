@@ -11,19 +11,11 @@
 
 #include <map>
 
-const int EditionAnketaIndex = 3;
-const int EditionCategoryIndex = 2;
-
 using namespace testing;
 
 namespace {
 
-const QString Ok = QStringLiteral("ОК");
-const QString Save = QStringLiteral("Сохранить");
-const QString Careful = QStringLiteral("Будьте внимательны");
-const QString ChooseEveryList = QStringLiteral("Выберите ответы из каждого списка!");
-const QString NoRepeats = QStringLiteral("Среди рейтингов не должно быть повторов!");
-const QString Exclusive = QStringLiteral("Вы ввели взаимоисключающие ответы! Исправьте, пожалуйста.");
+using namespace texts;
 
 // One respondent's answers to a questionnaire of the catalogue.
 struct Walk {
@@ -261,12 +253,12 @@ private:
             QCOMPARE(CurrentQuestion, position_);
             return;
         }
-        QCOMPARE(Q(AnswersForm->NextBut.Caption()), QStringLiteral("Закончить"));
+        QCOMPARE(Q(AnswersForm->NextBut.Caption()), Finish);
         QString label;
         Modal(
-            Ok, QStringLiteral("Информация: Сохранить ответы и выйти?"), [] { ClickButton(AnswersForm->NextBut); },
+            Ok, SaveCaption + QStringLiteral(": ") + SaveQuestion, [] { ClickButton(AnswersForm->NextBut); },
             [&label](QWidget*) { label = Q(AnswersForm->AnswerLabel.Caption()); });
-        QCOMPARE(label, QStringLiteral("Благодарим за ваши ответы!"));
+        QCOMPARE(label, Thanks);
     }
 
     // Runs an action that must open exactly one modal window; `act` works on the window, then the button is pressed.
@@ -315,24 +307,10 @@ QList<QByteArray> CrLfLines(const QByteArray& bytes)
 
 } // namespace
 
-class TestSatisfaction : public QObject {
+class TestSatisfaction : public ProgramTest {
     Q_OBJECT
 
-    std::function<ui::DateTime()> clock_;
-
 private slots:
-    void initTestCase()
-    {
-        CreateProgram();
-        clock_ = ResultClock;
-    }
-    void cleanupTestCase() { DestroyProgram(); }
-    void cleanup()
-    {
-        ResultClock = clock_;
-        const QStringList visible = HideVisibleWindows();
-        QVERIFY2(visible.isEmpty(), qPrintable(visible.join(u", ")));
-    }
 
     void walkEveryQuestion_data()
     {

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -20,19 +21,15 @@
 using namespace Qt::StringLiterals;
 using testing::PickItem;
 using testing::Q;
+using testing::ResultLineTexts;
 using testing::Widget;
-
-// The student edition.
-const int EditionAnketaIndex = 3;
-const int EditionCategoryIndex = 2;
+namespace texts = testing::texts;
 
 namespace {
 
 // Read by Qt when the application starts: this user's short date ("M/d/yy") is unlike the fixed
 // "dd.mm.yyyy" of the result header.
 const bool UsLocale = qputenv("LC_ALL", "en_US.UTF-8");
-
-const QString Incomplete = u"Не все данные внесены!"_s;
 
 const QStringList AnketaTexts{u"Социальный опыт ДОУ"_s,
                               u"Социальный опыт 1 класс"_s,
@@ -62,86 +59,50 @@ const QStringList Ages[9] = {
     {},
 };
 
-// The paragraphs of the introductions by number; 0 is the empty line.
-// clang-format off
-const QString Paragraphs[] = {
-    QString(),
-    /*  1 */ u"Анкета носит анонимный характер. Ответы на вопросы анкеты будут использованы ТОЛЬКО в научных целях и в обобщенном виде."_s,
-    /*  2 */ u"АНКЕТА ДЛЯ РОДИТЕЛЕЙ"_s,
-    /*  3 */ u"Удовлетворенность населения качеством дополнительного образования"_s,
-    /*  4 */ u"Уважаемые родители! Просим Вас ответить на вопросы анкеты, которая направлена на изучение удовлетворенности населения качеством дополнительного образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /*  5 */ u"Просим Вас ответить на ВСЕ вопросы, потому что только в этом случае возможно сохранение анкеты."_s,
-    /*  6 */ u"Для ответа на вопрос Вам необходимо поставить галочку в специальном окошке напротив выбранного Вами варианта ответа. Для ответов на вопросы, предполагающих выбор нескольких вариантов, в скобках имеются дополнительные инструкции."_s,
-    /*  7 */ u"При выборе варианта ответа \"другое\" Вам необходимо отобразить текст своего варианта в специально выведенном окошке."_s,
-    /*  8 */ u"Программа электронного анкетирования предполагает возможность неоднократного возврата к  вопросам при помощи кнопки \"Предыдущий\", если Вы не уверены в варианте ответа и решили изменить его."_s,
-    /*  9 */ u"Время для заполнения анкеты не ограничено программой."_s,
-    /* 10 */ u"Переход к анкетированию осуществляется с нажатия кнопки \"ОК\"."_s,
-    /* 11 */ u"АНКЕТА ДЛЯ УЧИТЕЛЯ"_s,
-    /* 12 */ u"Уважаемые учителя! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством дополнительного образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 13 */ u"АНКЕТА ДЛЯ ОБУЧАЮЩЕГОСЯ"_s,
-    /* 14 */ u"Уважаемые ребята! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством дополнительного образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 15 */ u"Удовлетворенность населения качеством дошкольного образования"_s,
-    /* 16 */ u"Уважаемые родители! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством дошкольного образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 17 */ u"АНКЕТА ДЛЯ ВОСПИТАТЕЛЕЙ"_s,
-    /* 18 */ u"Уважаемые воспитатели! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством дошкольного образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 19 */ u"Удовлетворенность населения качеством общего образования"_s,
-    /* 20 */ u"Уважаемые родители! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством общего образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 21 */ u"Уважаемые учителя! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством общего образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 22 */ u"Уважаемые ребята! Просим Вас ответить на вопросы анкеты, которая направлена на изучение  удовлетворенности населения качеством общего образования. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 23 */ u"Оценка сформированности социального опыта"_s,
-    /* 24 */ u"Уважаемые родители! Просим Вас ответить на вопросы анкеты, которая направлена на изучение сформированности социального опыта детей. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 25 */ u"Оцените каждое утверждение по результатам наблюдения за Вашим ребенком, поставив галочку в специальном окошке напротив выбранного Вами варианта ответа."_s,
-    /* 26 */ u"Просим Вас ответить на ВСЕ вопросы, потому что только в этом случае возможно сохранение выбранных Вами вариантов."_s,
-    /* 27 */ u"АНКЕТА ДЛЯ ПЕДАГОГОВ"_s,
-    /* 28 */ u"Уважаемые педагоги! Просим Вас ответить на вопросы анкеты, которая направлена на изучение сформированности социального опыта детей. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 29 */ u"Оцените каждое утверждение с позиции большинства детей, поставив галочку в специальном окошке напротив выбранного Вами варианта ответа."_s,
-    /* 30 */ u"АНКЕТА ДЛЯ УЧИТЕЛЕЙ"_s,
-    /* 31 */ u"Уважаемые учителя! Просим Вас ответить на вопросы анкеты, которая направлена на изучение сформированности социального опыта обучающихся. Ваше мнение поможет разработать мероприятия по совершенствованию системы образования Тальмарской области."_s,
-    /* 32 */ u"АНКЕТА ДЛЯ ОБУЧАЮЩИХСЯ 4-х классов"_s,
-    /* 33 */ u"Дорогой друг! Предлагаем тебе принять участие в очень важном исследовании. Мы хотим узнать о том, что ты знаешь и умеешь, о твоих интересах и о многом другом."_s,
-    /* 34 */ u"Напротив каждого утверждения поставь, пожалуйста, галочку в той графе, которая соответствует твоему выбору."_s,
-    /* 35 */ u"Просим тебя ответить на ВСЕ вопросы, потому что только в этом случае возможно сохранение выбранных тобой вариантов."_s,
-    /* 36 */ u"Программа электронного анкетирования предполагает возможность неоднократного возврата к  вопросам при помощи кнопки \"Предыдущий\", если ты не уверен в варианте ответа и решил изменить его."_s,
-    /* 37 */ u"АНКЕТА ДЛЯ ОБУЧАЮЩИХСЯ"_s,
-    /* 38 */ u"Уважаемые ребята! Предлагаем вам принять участие в очень важном исследовании -  изучении социального опыта. Ваши ответы помогут проанализировать сложившуюся в образовании ситуацию, оценить качество получаемого Вами образования."_s,
-    /* 39 */ u"Оцените, пожалуйста, каждое утверждение, поставив галочку в специальном окошке напротив выбранного Вами варианта ответа."_s,
+// The introductions as reviewed, read from tests/data/introductions.txt: the paragraphs by number, and for each
+// questionnaire code the paragraph numbers of its lines (0 for an empty line).
+struct Introductions {
+    std::map<int, QString> paragraphs;
+    std::map<int, QList<int>> linesOf;
 };
-constexpr int E = 0;
 
-const std::map<int, std::vector<int>> IntroductionOf = {
-    {10, {1, 2, 3, E, 4, 5, 6, 7, 8, 9, 10}},
-    {11, {1, 11, 3, E, 12, 5, 6, 7, 8, 9, 10}},
-    {12, {1, 13, 3, E, 14, 5, 6, 7, 8, 9, 10}},
-    {13, {1, 2, 15, E, 16, 5, 6, 7, 8, 9, 10}},
-    {14, {1, 17, 15, E, 18, 5, 6, 7, 8, 9, 10}},
-    {16, {1, 2, 19, E, 20, 5, 6, 7, 8, 9, 10}},
-    {17, {1, 11, 19, E, 21, 5, 6, 7, 8, 9, 10}},
-    {18, {1, 13, 19, E, 22, 5, 6, 7, 8, 9, 10}},
-    {19, {1, E, 2, 23, E, 24, 25, 26, 8, 9, 10}},
-    {22, {1, E, 2, 23, E, 24, 25, 26, 8, 9, 10}},
-    {25, {1, E, 2, 23, E, 24, 25, 26, 8, 9, 10}},
-    {28, {1, E, 2, 23, E, 24, 25, 26, 8, 9, 10}},
-    {31, {1, E, 2, 23, E, 24, 25, 26, 8, 9, 10}},
-    {34, {1, E, 2, 23, E, 24, 25, 26, 8, 9, 10}},
-    {20, {1, E, 27, 23, E, 28, 29, 26, 8, 9, 10}},
-    {23, {1, E, 30, 23, E, 31, 29, 26, 8, 9, 10}},
-    {26, {1, E, 30, 23, E, 31, 29, 26, 8, 9, 10}},
-    {29, {1, E, 30, 23, E, 31, 29, 26, 8, 9, 10}},
-    {32, {1, E, 30, 23, E, 31, 29, 26, 8, 9, 10}},
-    {35, {1, E, 30, 23, E, 31, 29, 26, 8, 9, 10}},
-    {27, {1, E, 32, 23, E, 33, 34, 35, 36, 9, 10}},
-    {30, {1, E, 37, 23, E, 38, 39, 26, 8, 9, 10}},
-    {33, {1, E, 37, 23, E, 38, 39, 26, 8, 9, 10}},
-    {36, {1, E, 37, 23, E, 38, 39, 26, 8, 9, 10}},
-};
-// clang-format on
+Introductions ReadIntroductions()
+{
+    Introductions read;
+    QFile file(QStringLiteral(ANKETA_TEST_DATA "/introductions.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return read;
+    QString section;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            section = line;
+            continue;
+        }
+        const QString key = line.section(u'\t', 0, 0);
+        const QString value = line.section(u'\t', 1);
+        if (section == u"[paragraphs]"_s) {
+            read.paragraphs[key.toInt()] = value;
+            continue;
+        }
+        QList<int> lines;
+        for (const QString& p : value.split(u", "_s))
+            lines << (p == u"E"_s ? 0 : p.toInt());
+        for (const QString& code : key.split(u", "_s))
+            read.linesOf[code.toInt()] = lines;
+    }
+    return read;
+}
+
+const Introductions Reviewed = ReadIntroductions();
 
 QStringList ExpectedIntroduction(int code)
 {
     QStringList lines;
-    if (auto it = IntroductionOf.find(code); it != IntroductionOf.end())
+    if (auto it = Reviewed.linesOf.find(code); it != Reviewed.linesOf.end())
         for (int p : it->second)
-            lines << Paragraphs[p];
+            lines << (p == 0 ? QString() : Reviewed.paragraphs.at(p));
     return lines;
 }
 
@@ -165,15 +126,6 @@ QStringList MemoLines(const ui::Memo& memo)
         return lines;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         lines << block.text();
-    return lines;
-}
-
-QStringList Header()
-{
-    QStringList lines;
-    if (ResultLines)
-        for (const auto& line : *ResultLines)
-            lines << Q(line);
     return lines;
 }
 
@@ -217,12 +169,12 @@ bool HasQuestionnaire(int code) { return code != 15 && code != 21 && code != 24;
 
 } // namespace
 
-class StartFormTest : public QObject {
+// The student edition's start form (the test programs run that edition).
+class StartFormTest : public testing::ProgramTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -255,16 +207,16 @@ private:
 
 void StartFormTest::initTestCase()
 {
+    ProgramTest::initTestCase();
     QVERIFY(UsLocale);
     QCOMPARE(QLocale::system().name(), u"en_US"_s);
-    testing::CreateProgram();
+    QVERIFY2(!Reviewed.linesOf.empty(), "tests/data/introductions.txt was not read");
 }
-
-void StartFormTest::cleanupTestCase() { testing::DestroyProgram(); }
 
 // Each test starts from the form as the program shows it first: no territory chosen, the age list empty.
 void StartFormTest::init()
 {
+    ProgramTest::init();
     Form1->TerrBox.SetItemIndex(-1);
     Form1->YearsBox.ClearItems();
     shownOn_ = QDate::currentDate();
@@ -275,8 +227,7 @@ void StartFormTest::init()
 void StartFormTest::cleanup()
 {
     Widget(*Form1)->hide();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    ProgramTest::cleanup();
 }
 
 void StartFormTest::editionAfterShow()
@@ -316,7 +267,7 @@ void StartFormTest::editionAfterShow()
 void StartFormTest::formLayout()
 {
     QWidget* form = Widget(*Form1);
-    QCOMPARE(form->windowTitle(), u"Программа электронного анкетирования"_s);
+    QCOMPARE(form->windowTitle(), texts::Title);
     QCOMPARE(form->size(), QSize(481, 354));
 
     const std::pair<const ui::Label*, QString> labels[] = {
@@ -437,7 +388,7 @@ void StartFormTest::changeRule()
     helper.ThenClose().ThenClose();
     PressStart();
     QCOMPARE(int(AnketaCode), code);
-    QCOMPARE(Header().value(1), QString::number(code));
+    QCOMPARE(ResultLineTexts().value(1), QString::number(code));
     if (ages.isEmpty())
         QCOMPARE(int(AgeCode), 1);
     QCOMPARE(helper.Seen().size(), HasQuestionnaire(code) ? 2u : 0u);
@@ -487,9 +438,9 @@ void StartFormTest::ageCode()
     ModalHelper helper;
     helper.ThenClose().ThenClose();
     PressStart();
-    QVERIFY(helper.Seen().empty() || helper.Seen().front().text != Incomplete);
+    QVERIFY(helper.Seen().empty() || helper.Seen().front().text != texts::Incomplete);
     QCOMPARE(int(AgeCode), ageCode);
-    QCOMPARE(Header().value(2), QString::number(ageCode));
+    QCOMPARE(ResultLineTexts().value(2), QString::number(ageCode));
 }
 
 void StartFormTest::validation_data()
@@ -547,24 +498,24 @@ void StartFormTest::validation()
     if (complete)
         helper.ThenClose().ThenClose();
     else
-        helper.Then(u"ОК"_s);
+        helper.Then(texts::Ok);
     PressStart();
 
-    const bool messageShown = !helper.Seen().empty() && helper.Seen().front().text == Incomplete;
+    const bool messageShown = !helper.Seen().empty() && helper.Seen().front().text == texts::Incomplete;
     QCOMPARE(messageShown, !complete);
     if (!complete) {
         QCOMPARE(helper.Seen().size(), 1u);
         QVERIFY(helper.AllAnswered());
         QCOMPARE(ResultLines.get(), previous);
-        QCOMPARE(Header(), QStringList{u"прежний список"_s});
+        QCOMPARE(ResultLineTexts(), QStringList{u"прежний список"_s});
         QCOMPARE(int(AnketaCode), 99);
         QCOMPARE(int(AgeCode), 77);
         QCOMPARE(int(TerritoryIndex), 55);
         QVERIFY(Snapshot() == before);
     } else {
         QCOMPARE(int(AnketaCode), Codes[anketa][category]);
-        QCOMPARE(Header().value(1), QString::number(AnketaCode));
-        QVERIFY(!Header().contains(u"прежний список"_s));
+        QCOMPARE(ResultLineTexts().value(1), QString::number(AnketaCode));
+        QVERIFY(!ResultLineTexts().contains(u"прежний список"_s));
         QCOMPARE(int(TerritoryIndex), territory);
         QCOMPARE(helper.Seen().size(), HasQuestionnaire(AnketaCode) ? 2u : 0u);
     }
@@ -608,7 +559,7 @@ void StartFormTest::headerLines()
     PressStart();
     const QDate after = QDate::currentDate();
 
-    const QStringList lines = Header();
+    const QStringList lines = ResultLineTexts();
     QVERIFY(lines.size() >= 4);
     QVERIFY2(lines[0] == FixedDate(before) || lines[0] == FixedDate(after), qPrintable(lines[0]));
     QVERIFY(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d{4}$"_s).match(lines[0]).hasMatch());
@@ -657,7 +608,7 @@ void StartFormTest::turn()
     };
     ModalHelper helper;
     if (introductionByOk)
-        helper.Then(u"ОК"_s, readIntroduction);
+        helper.Then(texts::Ok, readIntroduction);
     else
         helper.ThenClose(readIntroduction);
     bool closedByExit = false;
@@ -666,7 +617,7 @@ void StartFormTest::turn()
         // The question of the exit button opens inside the questionnaire's own modal loop.
         helper.ThenClose([&](QWidget* questionnaire) {
             ModalHelper confirm;
-            confirm.Then(u"ОК"_s);
+            confirm.Then(texts::Ok);
             testing::ClickButton(AnswersForm->ExitBut);
             closedByExit = !questionnaire->isVisible();
             exitQuestion = confirm.Seen().empty() ? QString() : confirm.Seen().front().text;
@@ -686,11 +637,11 @@ void StartFormTest::turn()
     QCOMPARE(introduction, ExpectedIntroduction(code));
     QVERIFY(!Widget(*InfoForm)->isVisible());
     QVERIFY(!Widget(*AnswersForm)->isVisible());
-    QCOMPARE(Header().value(1), QString::number(code));
+    QCOMPARE(ResultLineTexts().value(1), QString::number(code));
     QVERIFY(folder.Files().empty());
     if (questionnaireByExit) {
         QVERIFY(closedByExit);
-        QCOMPARE(exitQuestion, u"Ответы на анкету не будут сохранены."_s);
+        QCOMPARE(exitQuestion, texts::ExitWarning);
     }
 
     // Back on the start form only the age and kindergarten selections are cleared.
@@ -710,17 +661,17 @@ void StartFormTest::secondRespondent()
         PressStart();
         QCOMPARE(helper.Seen().size(), 2u);
     }
-    QCOMPARE(Header().mid(1, 3), QStringList({"30", "15", "6"}));
+    QCOMPARE(ResultLineTexts().mid(1, 3), QStringList({"30", "15", "6"}));
     ResultLines->push_back(u"ответ первого респондента");
 
     PickItem(Form1->YearsBox, 2);
     ModalHelper helper;
-    helper.Then(u"ОК"_s).ThenClose();
+    helper.Then(texts::Ok).ThenClose();
     PressStart();
     QCOMPARE(helper.Seen().size(), 2u);
     QCOMPARE(helper.Seen()[0].name, u"InfoForm"_s);
     QCOMPARE(helper.Seen()[1].name, u"AnswersForm"_s);
-    const QStringList lines = Header();
+    const QStringList lines = ResultLineTexts();
     QCOMPARE(lines.mid(1, 3), QStringList({"30", "16", "6"}));
     QVERIFY(!lines.contains(u"ответ первого респондента"_s));
 }
@@ -755,7 +706,7 @@ void StartFormTest::codesWithoutQuestionnaire()
     PressStart();
     QVERIFY(helper.Seen().empty());
     QVERIFY(Snapshot() == before);
-    const QStringList lines = Header();
+    const QStringList lines = ResultLineTexts();
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.mid(1, 3), numbers);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -780,7 +731,7 @@ void StartFormTest::introduction()
     QStringList shown;
     bool centred = true;
     ModalHelper helper;
-    helper.Then(u"ОК"_s, [&](QWidget*) {
+    helper.Then(texts::Ok, [&](QWidget*) {
         shown = MemoLines(InfoForm->InfoMemo);
         QTextDocument* document = Widget<QTextEdit>(InfoForm->InfoMemo)->document();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
@@ -821,7 +772,7 @@ void StartFormTest::introductionForm()
     QVERIFY(!(memo->focusPolicy() & Qt::TabFocus));
     QCOMPARE(memo->geometry(), QRect(0, 0, 582, 499));
     auto* button = Widget<QPushButton>(InfoForm->CloseButton);
-    QCOMPARE(button->text(), u"ОК"_s);
+    QCOMPARE(button->text(), texts::Ok);
     QCOMPARE(button->geometry(), QRect(252, 466, 89, 25));
 
     AnketaCode = 30;

@@ -1,7 +1,7 @@
 #include "support/Fixtures.h"
 
-#include "engine/AnswerForm.h"
 #include "catalogue/Builders.h"
+#include "engine/AnswerForm.h"
 
 #include <map>
 
@@ -26,20 +26,21 @@ Questionnaire MakeKinds()
                                {u"да", u"скорее да, чем нет", u"и да, и нет", u"скорее нет, чем да", u"нет",
                                 u"затрудняюсь ответить", u"Текст|Почему?"}));
     // 1: single choice whose last alternative asks for text
-    q.Records.push_back(Record(qkSingle, u"2", CheckBoxMarker, {u"во Дворце", u"в Центре", u"Текст|в другом УДО (указать)"}));
+    q.Records.push_back(
+        Record(qkSingle, u"2", CheckBoxMarker, {u"во Дворце", u"в Центре", u"Текст|в другом УДО (указать)"}));
     // 2: multiple choice ending with free text
-    q.Records.push_back(Record(qkMulti, u"3", CheckBoxMarker, {u"первое", u"второе", u"третье", u"четвертое", u"Текст|другое"},
-                               MultiChoiceNote));
+    q.Records.push_back(Record(qkMulti, u"3", CheckBoxMarker,
+                               {u"первое", u"второе", u"третье", u"четвертое", u"Текст|другое"}, MultiChoiceNote));
     // 3: rating grid
     q.Records.push_back(Record(qkScale, u"4", ImportanceScale, {u"качество", u"доступность", u"удобство"}));
     // 4: ranking with a free-text row
     q.Records.push_back(Record(qkRank, u"5", RankList7,
                                {u"а", u"б", u"в", u"г", u"д", u"е", u"ж", u"Текст|другое(указать)"}, RankNote7));
     // 5: either no or yes
-    q.Records.push_back(Record(qkNoOrYes, u"6", CheckBoxMarker,
-                               {u"нет, не испытывает", u"да, высокая нагрузка", u"да, трудности в общении",
-                                u"Текст|да, другое"},
-                               NoOrYesNote));
+    q.Records.push_back(
+        Record(qkNoOrYes, u"6", CheckBoxMarker,
+               {u"нет, не испытывает", u"да, высокая нагрузка", u"да, трудности в общении", u"Текст|да, другое"},
+               NoOrYesNote));
     // 6: "Почему?" on a kind other than single choice is an ordinary free-text row
     q.Records.push_back(Record(qkMulti, u"7", CheckBoxMarker, {u"одно", u"другое", u"Текст|Почему?"}, MultiChoiceNote));
     // 7: closing remarks
@@ -113,9 +114,9 @@ Questionnaire MakePositions()
 
 const Questionnaire* Source(int code)
 {
-    static const std::map<int, Questionnaire> all = {
-        {Kinds, MakeKinds()}, {Lists, MakeLists()}, {OneQuestion, MakeOne()}, {PairAt8, MakePair(7)}, {PairAt9, MakePair(8)},
-        {Positions, MakePositions()}};
+    static const std::map<int, Questionnaire> all = {{Kinds, MakeKinds()},     {Lists, MakeLists()},
+                                                     {OneQuestion, MakeOne()}, {PairAt8, MakePair(7)},
+                                                     {PairAt9, MakePair(8)},   {Positions, MakePositions()}};
     if (auto it = all.find(code); it != all.end())
         return &it->second;
     return FindQuestionnaire(code);

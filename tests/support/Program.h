@@ -1,63 +1,68 @@
-// The program's four forms, created once per test program in the order the program creates them.
+// The program's own forms in a test program: created as the program creates them, the seams a test may swap,
+// and the current respondent's result list.
 #pragma once
 
 #include "engine/AnswerForm.h"
+#include "engine/Otvet.h"
 #include "platform/Dialogs.h"
 #include "start/InfoUnit.h"
-#include "engine/Otvet.h"
+#include "start/Program.h"
 #include "start/TestUnit.h"
-#include "platform/qt/Native.h"
+#include "support/Files.h"
+#include "support/GuiTest.h"
+#include "support/Texts.h"
+#include "support/Widgets.h"
 
-#include <QString>
 #include <QStringList>
-#include <QWidget>
 
-#include <filesystem>
-#include <string>
+#include <optional>
+#include <utility>
 
 namespace testing {
 
-// Creates the application object and the forms Form1, AnswersForm, OtvetForm and InfoForm.
+// Creates the application object and the program's four forms with the program's own CreateForms.
 void CreateProgram();
 // Destroys them again.
 void DestroyProgram();
 
-// The widget behind a control, found by its name.
-template <class W = QWidget>
-W* Widget(const ui::Control& control)
-{
-    return qobject_cast<W*>(static_cast<QWidget*>(control.native().widget.data()));
-}
+// The current respondent's result lines; none when there is no list.
+QStringList ResultLineTexts();
 
-QString Q(const std::u16string& s);
-std::u16string U(const QString& s);
-
-// Clicks a check box near its indicator, as a person would.
-void ClickCheckBox(ui::CheckBox& box, Qt::MouseButton button = Qt::LeftButton);
-// Picks an item of a combo box as a person would (its change handler runs).
-void PickItem(ui::ComboBox& box, int index);
-void ClickButton(ui::Button& button);
-// Types a text into a widget key by key, one key event per character (a character outside the BMP is one
-// key); QTest::keyClicks would lose every letter outside Latin-1.
-void TypeText(QWidget* widget, const QString& text);
-void TypeText(QWidget* widget, const std::u16string& text);
-
-// Hides every visible top-level window and returns their names: a test should leave none behind.
-QStringList HideVisibleWindows();
-
-// A temporary folder made the current folder for the lifetime of the object.
-class TempCurrentFolder {
+// Takes a seam's value when it is made and puts it back when it goes, whatever was set in between.
+template <class Seam> class SeamGuard {
 public:
-    TempCurrentFolder();
-    ~TempCurrentFolder();
-    const std::filesystem::path& Path() const { return path_; }
-    // The names of the files in it, sorted.
-    std::vector<std::string> Files() const;
-    std::string Read(const std::string& name) const;
+    explicit SeamGuard(Seam& seam) : seam_(seam), saved_(seam) {}
+    ~SeamGuard() { seam_ = std::move(saved_); }
+    SeamGuard(const SeamGuard&) = delete;
+    SeamGuard& operator=(const SeamGuard&) = delete;
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
+    Seam& seam_;
+    Seam saved_;
+};
+
+// The questionnaire form's two seams: where it takes a questionnaire from, and its clock for the file name.
+struct SeamsGuard {
+    SeamGuard<decltype(QuestionnaireSource)> Source{QuestionnaireSource};
+    SeamGuard<decltype(ResultClock)> Clock{ResultClock};
+};
+
+// The fixture base of the test programs that drive the program's forms. initTestCase() creates the forms and
+// cleanupTestCase() destroys them; whatever a test sets of the seams is undone when the test ends, and whatever
+// the program's own initTestCase() sets, when the program ends. A test program's slot of the same name calls
+// the one here: initTestCase() and init() first, cleanup() and cleanupTestCase() last.
+class ProgramTest : public GuiTest {
+    Q_OBJECT
+
+protected slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+private:
+    std::optional<SeamsGuard> programSeams_;
+    std::optional<SeamsGuard> testSeams_;
 };
 
 } // namespace testing

@@ -1,0 +1,5 @@
+// The edition the test programs run: the student edition.
+#include "start/TestUnit.h"
+
+const int EditionAnketaIndex = 3;
+const int EditionCategoryIndex = 2;

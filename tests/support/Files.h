@@ -1,0 +1,33 @@
+// Files a test writes and reads: a temporary current folder, the names in a folder, a file's bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing {
+
+// The names of the entries of a folder, sorted.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+// A file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+// A temporary folder made the current folder for the lifetime of the object.
+class TempCurrentFolder {
+public:
+    TempCurrentFolder();
+    ~TempCurrentFolder();
+    TempCurrentFolder(const TempCurrentFolder&) = delete;
+    TempCurrentFolder& operator=(const TempCurrentFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // The names of the files in it, sorted.
+    std::vector<std::string> Files() const { return FilesIn(path_); }
+    std::string Read(const std::string& name) const { return ReadFile(path_ / name); }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+} // namespace testing

@@ -1,0 +1,54 @@
+#include "support/Widgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+namespace testing {
+
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+std::u16string U(const QString& s) { return s.toStdU16String(); }
+
+void ClickCheckBox(ui::CheckBox& box, Qt::MouseButton button)
+{
+    auto* w = Widget<QCheckBox>(box);
+    QStyleOptionButton option;
+    option.initFrom(w);
+    const QRect indicator = w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w);
+    QTest::mouseClick(w, button, Qt::NoModifier, indicator.center());
+}
+
+void PickItem(ui::ComboBox& box, int index)
+{
+    auto* w = Widget<QComboBox>(box);
+    w->setCurrentIndex(index);
+    emit w->activated(index);
+}
+
+void ClickButton(ui::Button& button) { QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton); }
+
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+}
+
+void TypeText(QWidget* widget, const std::u16string& text) { TypeText(widget, Q(text)); }
+
+QStringList HideVisibleWindows()
+{
+    QStringList visible;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) {
+            visible << w->objectName();
+            w->hide();
+        }
+    }
+    return visible;
+}
+
+} // namespace testing
