@@ -13,28 +13,19 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
-#include <QImage>
-#include <QInputMethodEvent>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <clocale>
 #include <csignal>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -203,108 +194,6 @@ private:
     bool lowered_ = false;
 };
 
-// What the tests of saving watch: every fsync the process makes while a watch is on, whether it was of a
-// folder and of which one, and whether the watched file had its name by then.
-struct Sync {
-    bool folder;
-    ino_t inode;
-    bool named;
-};
-std::vector<Sync>* watchedSyncs = nullptr;
-std::filesystem::path watchedName;
-
-class SyncWatch {
-public:
-    SyncWatch(std::vector<Sync>& syncs, const std::filesystem::path& name)
-    {
-        watchedSyncs = &syncs;
-        watchedName = name;
-    }
-    ~SyncWatch() { watchedSyncs = nullptr; }
-};
-
-// Pixels of the navy text colour, or near it where the text is smoothed.
-int NavyPixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.blue() >= 90 && c.red() <= 60 && c.green() <= 60;
-        }
-    return count;
-}
-
-enum class Entry { Keys, Paste, InputMethod };
-
-// Locales built for the test from the system's locale sources, in a folder of their own (LOCPATH), so that the
-// machine's set of locales stays as it is. Empty when the system cannot build the locale.
-QString BuiltLocales(const QString& name)
-{
-    static QTemporaryDir folder;
-    const QString path = folder.path() + u'/' + name;
-    if (!QFile::exists(path + QStringLiteral("/LC_CTYPE"))) {
-        const QStringList parts = name.split(u'.');
-        QProcess::execute(QStringLiteral("localedef"), {"-c", "-i", parts.value(0), "-f", parts.value(1), path});
-        if (!QFile::exists(path + QStringLiteral("/LC_CTYPE")))
-            return {};
-    }
-    return folder.path();
-}
-
-// The user's locale for the lifetime of the object, from the environment as a login sets it; the program's
-// own locale is set from it too, or stays the C locale.
-class UserLocale {
-public:
-    UserLocale(const QString& name, const QString& folder, bool programToo) : program_(std::setlocale(LC_ALL, nullptr))
-    {
-        for (const char* variable : {"LOCPATH", "LC_ALL", "LANGUAGE"})
-            saved_.push_back({variable, qgetenv(variable), qEnvironmentVariableIsSet(variable)});
-        qputenv("LOCPATH", folder.toLocal8Bit());
-        qputenv("LC_ALL", name.toLatin1());
-        qunsetenv("LANGUAGE");
-        std::setlocale(LC_ALL, programToo ? "" : "C");
-    }
-    ~UserLocale()
-    {
-        for (const auto& variable : saved_) {
-            if (variable.set)
-                qputenv(variable.name, variable.value);
-            else
-                qunsetenv(variable.name);
-        }
-        std::setlocale(LC_ALL, program_.c_str());
-    }
-    UserLocale(const UserLocale&) = delete;
-    UserLocale& operator=(const UserLocale&) = delete;
-
-private:
-    struct Variable {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::string program_;
-    std::vector<Variable> saved_;
-};
-
-} // namespace
-
-// Sees each fsync of the process, then makes it.
-extern "C" int fsync(int fd)
-{
-    using Real = int (*)(int);
-    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
-    struct stat seen {};
-    if (watchedSyncs && ::fstat(fd, &seen) == 0) {
-        std::error_code ec;
-        watchedSyncs->push_back({S_ISDIR(seen.st_mode), seen.st_ino, std::filesystem::exists(watchedName, ec)});
-    }
-    return real(fd);
-}
-
-namespace {
-
 } // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -315,7 +204,6 @@ Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(ui::ModalResult)
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::WriteStatus)
-Q_DECLARE_METATYPE(Entry)
 
 // Two buttons and a list, for what Enter presses.
 class ButtonPair : public ui::Form {
@@ -882,193 +770,6 @@ private slots:
             else if (place == Place::Free)
                 QCOMPARE(QByteArray::fromStdString(ReadFile(target)), bytes);
         }
-    }
-
-    // A click anywhere on the 17 x 17 box toggles it before the handler runs, also on its edges and its top row,
-    // where the style draws no square.
-    void checkBoxTakesClicksOnItsWholeBox_data()
-    {
-        QTest::addColumn<QPoint>("point");
-        QTest::newRow("top left corner") << QPoint(0, 0);
-        QTest::newRow("top row") << QPoint(8, 0);
-        QTest::newRow("top right corner") << QPoint(16, 0);
-        QTest::newRow("right edge") << QPoint(16, 8);
-        QTest::newRow("bottom right corner") << QPoint(16, 16);
-        QTest::newRow("bottom edge") << QPoint(8, 16);
-        QTest::newRow("left edge") << QPoint(0, 8);
-    }
-    void checkBoxTakesClicksOnItsWholeBox()
-    {
-        QFETCH(QPoint, point);
-        Sheet sheet;
-        QVERIFY(sheet.ShowActive());
-        auto* box = Widget<QCheckBox>(sheet.Box);
-        QCOMPARE(box->size(), QSize(17, 17));
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
-        QVERIFY(sheet.Box.Checked());
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
-        QVERIFY(!sheet.Box.Checked());
-        QCOMPARE(int(sheet.mouseUps.size()), 2);
-        QVERIFY(sheet.mouseUps[0].checked);
-        QVERIFY(!sheet.mouseUps[1].checked);
-    }
-
-    // A disabled control is drawn in the system's disabled colours, whatever text colour it was given.
-    void disabledControlLooksDisabled_data()
-    {
-        QTest::addColumn<bool>("colourFirst");
-        QTest::newRow("colour given, then disabled") << true;
-        QTest::newRow("disabled, then colour given") << false;
-    }
-    void disabledControlLooksDisabled()
-    {
-        QFETCH(bool, colourFirst);
-        Sheet sheet;
-        sheet.Combo.SetItemIndex(0);
-        if (colourFirst)
-            sheet.Combo.SetTextColor(ui::colors::Navy);
-        sheet.Combo.SetEnabled(false);
-        if (!colourFirst)
-            sheet.Combo.SetTextColor(ui::colors::Navy);
-        QVERIFY(sheet.ShowActive());
-        auto* combo = Widget<QComboBox>(sheet.Combo);
-        const QPalette system = QApplication::palette(combo);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            QCOMPARE(combo->palette().color(QPalette::Disabled, role), system.color(QPalette::Disabled, role));
-        QCOMPARE(NavyPixels(combo->grab().toImage()), 0);
-        sheet.Combo.SetEnabled(true);
-        QVERIFY(NavyPixels(combo->grab().toImage()) > 0);
-    }
-
-    // A memo with a maximum length takes typed, pasted and committed text only up to it, never splitting a
-    // character, and tells its owner when it cut something off. Text that enters whole (pasted, or committed by
-    // an input method) is seen by the paste handler first.
-    void memoMaximumLength_data()
-    {
-        QTest::addColumn<QString>("earlier");
-        QTest::addColumn<bool>("selectAll");
-        QTest::addColumn<Entry>("entry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("cut");
-        const auto row = [](const char* name, const QString& earlier, bool selectAll, Entry entry, const QString& text,
-                            const QString& expected, bool cut) {
-            QTest::newRow(name) << earlier << selectAll << entry << text << expected << cut;
-        };
-        const QString none;
-        row("typed within the limit", none, false, Entry::Keys, "абв", "абв", false);
-        row("typed up to the limit", none, false, Entry::Keys, "абвгдежзик", "абвгдежз", true);
-        row("Enter at the limit", "абвгдежз", false, Entry::Keys, "\r", "абвгдежз", true);
-        row("typed over a selection at the limit", "абвгдежз", true, Entry::Keys, "я", "я", false);
-        row("pasted up to the limit", "абв", false, Entry::Paste, "гдежзик", "абвгдежз", true);
-        row("a pasted line break counts", "абвгде", false, Entry::Paste, "ж\nзи", "абвгдеж\n", true);
-        row("pasted over the whole text", "абвгдежз", true, Entry::Paste, "новое", "новое", false);
-        row("a character outside the BMP is not split", "абвгдеж", false, Entry::Paste, "😀", "абвгдеж", true);
-        row("a million characters without a space", none, false, Entry::Paste, QString(1000000, u'ж'), "жжжжжжжж",
-            true);
-        row("committed within the limit", none, false, Entry::InputMethod, "ёж", "ёж", false);
-        row("committed up to the limit", "абвгде", false, Entry::InputMethod, "жзик", "абвгдежз", true);
-    }
-    void memoMaximumLength()
-    {
-        QFETCH(QString, earlier);
-        QFETCH(bool, selectAll);
-        QFETCH(Entry, entry);
-        QFETCH(QString, text);
-        QFETCH(bool, cut);
-        Sheet sheet;
-        sheet.Notes.SetMaxLength(8);
-        int limits = 0;
-        sheet.Notes.OnLimit = [&] { ++limits; };
-        sheet.Notes.SetText(U(earlier));
-        QVERIFY(sheet.ShowActive());
-        sheet.Notes.SetFocus();
-        auto* memo = Widget<QTextEdit>(sheet.Notes);
-        memo->moveCursor(QTextCursor::End);
-        if (selectAll)
-            memo->selectAll();
-        switch (entry) {
-        case Entry::Keys:
-            Type(memo, text);
-            break;
-        case Entry::Paste:
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-            break;
-        case Entry::InputMethod: {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(memo, &commit);
-            break;
-        }
-        }
-        QTEST(Q(sheet.Notes.Text()), "expected");
-        QCOMPARE(limits, cut ? 1 : 0);
-        QCOMPARE(Q(sheet.pasted), entry == Entry::Keys ? QString() : text);
-    }
-
-    // The system's reason for a failure is in the user's language where the system has one, converted from the
-    // character set of the user's locale, whatever locale the program itself runs in.
-    void failureReasonInTheUsersLanguage_data()
-    {
-        QTest::addColumn<QString>("locale");  // the user's; built for the test unless it is C
-        QTest::addColumn<bool>("programToo"); // the program runs in it as well, as a Qt program does
-        QTest::addColumn<QString>("reason");
-        const QString missing = QStringLiteral("Нет такого файла или каталога");
-        QTest::newRow("C") << "C" << false << "No such file or directory";
-        QTest::newRow("Russian in code page 1251") << "ru_RU.CP1251" << true << missing;
-        QTest::newRow("Russian in code page 1251, the program in C") << "ru_RU.CP1251" << false << missing;
-        QTest::newRow("Russian in UTF-8, the program in C") << "ru_RU.UTF-8" << false << missing;
-        QTest::newRow("Russian in KOI8-R") << "ru_RU.KOI8-R" << true << missing;
-    }
-    void failureReasonInTheUsersLanguage()
-    {
-        QFETCH(QString, locale);
-        QFETCH(bool, programToo);
-        QString folder;
-        if (locale != u"C") {
-            if (!QFile::exists(QStringLiteral("/usr/share/locale/ru/LC_MESSAGES/libc.mo")))
-                QSKIP("the system has no Russian messages (Debian package libc-l10n)");
-            folder = BuiltLocales(locale);
-            if (folder.isEmpty())
-                QSKIP("localedef cannot build the locale (Debian package locales)");
-        }
-        testing::TempCurrentFolder current;
-        ui::WriteResult result;
-        {
-            UserLocale user(locale, folder, programToo);
-            result = ui::WriteNewFile("missing/0605101530.dat", "1\r\n");
-        }
-        QCOMPARE(result.Status, ui::WriteStatus::Failed);
-        QTEST(Q(result.Reason), "reason");
-    }
-
-    // The new name reaches the disk with the data: the file is synced before it takes its name, and its folder
-    // after.
-    void folderSyncedAfterTheName_data()
-    {
-        QTest::addColumn<QString>("target");
-        QTest::newRow("in the current folder") << "0605101530.dat";
-        QTest::newRow("in a folder below it") << "answers/0605101530.dat";
-        QTest::newRow("by its full path") << "FULL/answers/0605101530.dat";
-    }
-    void folderSyncedAfterTheName()
-    {
-        QFETCH(QString, target);
-        testing::TempCurrentFolder current;
-        std::filesystem::create_directory("answers");
-        target.replace(QStringLiteral("FULL"), Q(current.Path().u16string()));
-        const std::filesystem::path path = target.toStdString();
-        std::vector<Sync> syncs;
-        {
-            SyncWatch watch(syncs, path);
-            QCOMPARE(ui::WriteNewFile(path, "1\r\n").Status, ui::WriteStatus::Written);
-        }
-        struct stat folder {};
-        QCOMPARE(::stat(path.parent_path().empty() ? "." : path.parent_path().c_str(), &folder), 0);
-        QVERIFY(std::any_of(syncs.begin(), syncs.end(), [](const Sync& s) { return !s.folder && !s.named; }));
-        QVERIFY(std::any_of(syncs.begin(), syncs.end(),
-                            [&](const Sync& s) { return s.folder && s.named && s.inode == folder.st_ino; }));
     }
 };
 

@@ -1,7 +1,7 @@
 // The clock, the user's date format and writing a new file without ever replacing one, on Windows.
 #include "platform/System.h"
 
-#include <windows.h>
+#include "platform/win32/Text.h"
 
 #include <algorithm>
 #include <random>
@@ -10,27 +10,7 @@ namespace ui {
 
 namespace {
 
-std::u16string Reason(DWORD error)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    std::u16string text;
-    if (length && buffer)
-        text.assign(buffer, buffer + length);
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
-        text.pop_back();
-    if (text.empty()) {
-        const std::string number = std::to_string(error);
-        text = u"Системная ошибка " + std::u16string(number.begin(), number.end());
-    }
-    return text;
-}
-
-WriteResult Failure(DWORD error) { return {WriteStatus::Failed, Reason(error)}; }
+WriteResult Failure(DWORD error) { return {WriteStatus::Failed, SystemReason(error)}; }
 
 bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 

@@ -1,0 +1,156 @@
+// Drop-down-list combo boxes: the change handler runs only when a person has picked an item.
+#include "platform/win32/Paint.h"
+#include "platform/win32/Text.h"
+
+namespace ui {
+
+namespace {
+
+// How far a drop-down list reaches below its box.
+constexpr int DropDownHeight = 300;
+
+class ComboWindow final : public Control::Native {
+public:
+    ComboWindow(ComboBox& owner, Control& parent, Rect bounds) : Native(&parent.native()), owner_(owner)
+    {
+        // The height given to a drop-down list box is that of its open list; the box's own follows its font.
+        bounds.Height = DropDownHeight;
+        CreateChild(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | WS_VISIBLE, 0, bounds);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        // The open list asks for its colours as the box does.
+        if (GetComboBoxInfo(hwnd, &info) && info.hwndList) {
+            list_ = info.hwndList;
+            SetNativeOf(list_, this);
+        }
+    }
+
+    ~ComboWindow() override
+    {
+        if (list_ && IsWindow(list_))
+            SetNativeOf(list_, nullptr);
+    }
+
+    bool SystemControl() const override { return true; }
+    HBRUSH Colours(HDC dc) override { return FieldColours(*this, dc); }
+    bool ListOpen() const override { return SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+    bool Notified(WORD code) override
+    {
+        switch (code) {
+        case CBN_DROPDOWN:
+            droppedGesture_ = true;
+            dropIndex_ = static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+            return true;
+        case CBN_SELCHANGE:
+            sawSelChange_ = true;
+            break;
+        case CBN_SELENDOK:
+            sawSelEndOk_ = true;
+            break;
+        case CBN_SELENDCANCEL:
+        case CBN_CLOSEUP:
+            break;
+        default:
+            return true;
+        }
+        // The notifications of one gesture come in an order that differs between systems; the pick is judged
+        // once they are all in.
+        if (!settlePosted_)
+            settlePosted_ = PostMessageW(parent->hwnd, SettledMessage, 0, reinterpret_cast<LPARAM>(hwnd)) != 0;
+        return true;
+    }
+
+    void Settled() override
+    {
+        settlePosted_ = false;
+        if (ListOpen())
+            return; // still choosing in the open list
+        const int index = static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+        // Moving through the open list and leaving it where it was picks nothing; so does closing it unchanged.
+        const bool picked = sawSelChange_ && (!droppedGesture_ || sawSelEndOk_ || index != dropIndex_);
+        sawSelChange_ = sawSelEndOk_ = droppedGesture_ = false;
+        if (!picked || index < 0)
+            return;
+        if (owner_.OnChange)
+            owner_.OnChange();
+    }
+
+    String Item(int index) const
+    {
+        const LRESULT length = SendMessageW(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == CB_ERR)
+            return {};
+        std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+        const LRESULT got =
+            SendMessageW(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+        return got == CB_ERR ? String() : FromWide(buffer.data(), static_cast<std::size_t>(got));
+    }
+
+private:
+    ComboBox& owner_;
+    HWND list_ = nullptr;
+    // What happened since the person last settled on an item.
+    bool settlePosted_ = false;
+    bool sawSelChange_ = false;
+    bool sawSelEndOk_ = false;
+    bool droppedGesture_ = false;
+    int dropIndex_ = -1;
+};
+
+} // namespace
+
+ComboBox::ComboBox(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), std::make_unique<ComboWindow>(*this, parent, bounds))
+{
+}
+
+StringList ComboBox::Items() const
+{
+    StringList items;
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i)
+        items.push_back(As<ComboWindow>(*this).Item(i));
+    return items;
+}
+
+int ComboBox::ItemCount() const
+{
+    const LRESULT count = SendMessageW(native().hwnd, CB_GETCOUNT, 0, 0);
+    return count == CB_ERR ? 0 : static_cast<int>(count);
+}
+
+void ComboBox::AddItem(const String& item)
+{
+    const std::wstring text = Wide(item);
+    SendMessageW(native().hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ComboBox::SetItems(const StringList& items)
+{
+    ClearItems();
+    for (const auto& item : items)
+        AddItem(item);
+}
+
+void ComboBox::ClearItems() { SendMessageW(native().hwnd, CB_RESETCONTENT, 0, 0); }
+
+int ComboBox::ItemIndex() const
+{
+    const LRESULT index = SendMessageW(native().hwnd, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void ComboBox::SetItemIndex(int index)
+{
+    const int valid = index >= 0 && index < ItemCount() ? index : -1;
+    SendMessageW(native().hwnd, CB_SETCURSEL, static_cast<WPARAM>(valid), 0);
+}
+
+String ComboBox::Text() const
+{
+    const int index = ItemIndex();
+    return index < 0 ? String() : As<ComboWindow>(*this).Item(index);
+}
+
+} // namespace ui

@@ -1,0 +1,271 @@
+// Forms: their frame, showing and modal showing, closing; and the message boxes they own.
+#include "platform/win32/Forms.h"
+
+#include "platform/Dialogs.h"
+#include "platform/win32/Focus.h"
+#include "platform/win32/Text.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// Windows of this thread that a modal form blocks while it runs.
+std::vector<HWND> DisableOtherWindows(HWND self)
+{
+    struct Search {
+        HWND self;
+        std::vector<HWND> found;
+    } search{self, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            if (w != s->self && IsWindowVisible(w) && IsWindowEnabled(w))
+                s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND w : search.found)
+        EnableWindow(w, FALSE);
+    return search.found;
+}
+
+void CentreOnScreen(HWND h)
+{
+    RECT frame, area;
+    GetWindowRect(h, &frame);
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int w = frame.right - frame.left;
+    const int hgt = frame.bottom - frame.top;
+    SetWindowPos(h, nullptr, area.left + (area.right - area.left - w) / 2,
+                 area.top + (area.bottom - area.top - hgt) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+FormWindow::FormWindow(Form& owner) : ContainerWindow(nullptr), owner_(owner)
+{
+    form = this;
+    RegisterClasses();
+    Attach(Created(CreateWindowExW(0, FormClass, L"",
+                                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr, Instance(), nullptr)));
+}
+
+void FormWindow::Close()
+{
+    if (modal) {
+        modalDone = true;
+        return;
+    }
+    ShowWindow(hwnd, SW_HIDE);
+    if (isMain)
+        PostQuitMessage(0);
+}
+
+void FormWindow::ApplyFrame()
+{
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN |
+                        (dialogBorder ? 0 : WS_MINIMIZEBOX) |
+                        (static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED));
+    const DWORD exStyle = dialogBorder ? WS_EX_DLGMODALFRAME : 0;
+    SetWindowLongPtrW(hwnd, GWL_STYLE, style);
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
+    RECT r{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // Where the system's frame differs from what it reported, correct by the difference.
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int dw = clientWidth - client.right;
+    const int dh = clientHeight - client.bottom;
+    if (dw || dh)
+        SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left + dw, r.bottom - r.top + dh,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::Forget(const Control::Native& control)
+{
+    const Control::Native* c = &control;
+    controls.erase(std::remove(controls.begin(), controls.end(), c), controls.end());
+    tabPairs.erase(
+        std::remove_if(tabPairs.begin(), tabPairs.end(), [c](const auto& p) { return p.first == c || p.second == c; }),
+        tabPairs.end());
+    if (lastFocus == c)
+        lastFocus = nullptr;
+    if (defaultButton == c)
+        defaultButton = nullptr;
+}
+
+void FormWindow::SetVisible(bool visible)
+{
+    if (visible)
+        owner_.Show();
+    else if (modal)
+        modalDone = true;
+    else
+        ShowWindow(hwnd, SW_HIDE);
+}
+
+void FormWindow::SetEnabled(bool enable)
+{
+    enabled = enable;
+    EnableWindow(hwnd, enable);
+}
+
+// A form's bounds are those of its client area on the screen.
+Rect FormWindow::Bounds() const
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    return {origin.x, origin.y, client.right, client.bottom};
+}
+
+void FormWindow::SetFocus() { SetForegroundWindow(hwnd); }
+
+LRESULT FormWindow::Message(UINT m, WPARAM w, LPARAM l)
+{
+    switch (m) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(w) == WA_INACTIVE) {
+            Control::Native* focus = FocusedNative();
+            if (focus && focus != this && focus->form == this)
+                lastFocus = focus;
+        } else if (!HIWORD(w)) {
+            RestoreFocus(*this);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        if (lastFocus && IsFocusable(lastFocus))
+            lastFocus->TakeFocus();
+        else
+            MoveFocus(*this, nullptr, false);
+        return 0;
+    default:
+        return ContainerWindow::Message(m, w, l);
+    }
+}
+
+// Form
+
+Form::Form(std::string name) : Control(std::move(name), std::make_unique<FormWindow>(*this))
+{
+    SetBackground(colors::White);
+}
+Form::~Form() = default;
+
+String Form::Caption() const { return WindowText(native().hwnd); }
+void Form::SetCaption(const String& caption) { SetWindowTextW(native().hwnd, Wide(caption).c_str()); }
+
+void Form::SetClientSize(int width, int height)
+{
+    FormWindow& f = As<FormWindow>(*this);
+    f.clientWidth = width;
+    f.clientHeight = height;
+    f.ApplyFrame();
+}
+
+void Form::SetDialogBorder(bool dialog)
+{
+    FormWindow& f = As<FormWindow>(*this);
+    f.dialogBorder = dialog;
+    f.ApplyFrame();
+}
+
+void Form::SetTabOrder(const std::vector<Control*>& order)
+{
+    FormWindow& f = As<FormWindow>(*this);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        f.tabPairs.emplace_back(&order[i - 1]->native(), &order[i]->native());
+}
+
+void Form::Show()
+{
+    FormWindow& f = As<FormWindow>(*this);
+    if (IsWindowVisible(f.hwnd)) {
+        SetForegroundWindow(f.hwnd);
+        return;
+    }
+    f.result = ModalResult::None;
+    CentreOnScreen(f.hwnd);
+    if (OnShow)
+        OnShow();
+    ShowWindow(f.hwnd, SW_SHOW);
+    SetForegroundWindow(f.hwnd);
+    if (!ContainsFocus(f.hwnd) || GetFocus() == f.hwnd)
+        RestoreFocus(f);
+    UpdateWindow(f.hwnd);
+}
+
+ModalResult Form::ShowModal()
+{
+    FormWindow& f = As<FormWindow>(*this);
+    HWND owner = GetActiveWindow();
+    if (owner == f.hwnd || (owner && !IsWindowVisible(owner)))
+        owner = nullptr;
+    SetWindowLongPtrW(f.hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    const std::vector<HWND> disabled = DisableOtherWindows(f.hwnd);
+    f.modal = true;
+    f.modalDone = false;
+    Show();
+    MSG msg;
+    while (!f.modalDone) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam)); // for the loop outside
+            break;
+        }
+        if (got < 0)
+            break;
+        Dispatch(msg);
+    }
+    f.modal = false;
+    f.modalDone = false;
+    // The others come back before the form goes, so that the one that showed it is activated again.
+    for (HWND w : disabled)
+        if (IsWindow(w))
+            EnableWindow(w, TRUE);
+    ShowWindow(f.hwnd, SW_HIDE);
+    if (owner && IsWindow(owner) && IsWindowVisible(owner))
+        SetActiveWindow(owner);
+    return f.result == ModalResult::None ? ModalResult::Cancel : f.result;
+}
+
+void Form::SetModalResult(ModalResult result)
+{
+    FormWindow& f = As<FormWindow>(*this);
+    f.result = result;
+    if (result != ModalResult::None && IsWindowVisible(f.hwnd))
+        f.Close();
+}
+
+ModalResult Form::GetModalResult() const { return As<FormWindow>(*this).result; }
+void Form::Close() { SendMessageW(native().hwnd, WM_CLOSE, 0, 0); }
+void Form::MakeMainForm() { As<FormWindow>(*this).isMain = true; }
+
+// Message boxes
+
+ModalResult MessageBox(Form& owner, const String& text, const String& caption, Buttons buttons)
+{
+    const int answer = MessageBoxW(owner.native().hwnd, WithCrLf(text).c_str(), Wide(caption).c_str(),
+                                   buttons == Buttons::OkCancel ? MB_OKCANCEL : MB_OK);
+    return answer == IDOK ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+void ShowErrorBox(const String& text)
+{
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, WithCrLf(text).c_str(), Wide(ApplicationTitle()).c_str(),
+                MB_OK | MB_ICONERROR | (owner ? 0u : static_cast<UINT>(MB_TASKMODAL)));
+}
+
+} // namespace ui

@@ -1,0 +1,117 @@
+// Text between the layer and the system, and the controls' fonts.
+#include "platform/win32/Text.h"
+
+#include "platform/win32/Forms.h"
+
+#include <algorithm>
+
+namespace ui {
+
+std::wstring Wide(const String& s) { return std::wstring(s.begin(), s.end()); }
+
+String FromWide(const wchar_t* p, std::size_t n) { return String(p, p + n); }
+
+String WindowText(HWND h)
+{
+    const int length = GetWindowTextLengthW(h);
+    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(h, buffer.data(), length + 1);
+    return FromWide(buffer.data(), static_cast<std::size_t>(std::max(got, 0)));
+}
+
+std::wstring WithCrLf(const String& s)
+{
+    std::wstring out;
+    out.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c == u'\r') {
+            out += L"\r\n";
+            if (i + 1 < s.size() && s[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            out += L"\r\n";
+        } else {
+            out += static_cast<wchar_t>(c);
+        }
+    }
+    return out;
+}
+
+String WithLf(const String& s)
+{
+    String out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\r') {
+            out += u'\n';
+            if (i + 1 < s.size() && s[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+String SystemReason(DWORD error)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    String text;
+    if (length && buffer)
+        text.assign(buffer, buffer + length);
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
+        text.pop_back();
+    if (text.empty()) {
+        const std::string number = std::to_string(error);
+        text = u"Системная ошибка " + String(number.begin(), number.end());
+    }
+    return text;
+}
+
+HFONT EffectiveFont(const Control::Native* n)
+{
+    for (; n; n = n->parent)
+        if (n->font)
+            return n->font;
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+namespace {
+
+bool IsDescendant(const Control::Native* n, const Control::Native* ancestor)
+{
+    for (; n; n = n->parent)
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void Control::SetFont(const Font& font)
+{
+    Native& n = *native_;
+    const std::wstring family = Wide(font.Family);
+    HFONT created = CreateFontW(-font.PixelHeight, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, FALSE, FALSE,
+                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+    if (!created)
+        return;
+    HFONT old = n.font;
+    n.font = created;
+    n.FontChanged();
+    // Controls inside that have no font of their own take this one.
+    for (Native* c : n.form->controls)
+        if (c != &n && !c->font && IsDescendant(c, &n))
+            c->FontChanged();
+    if (old)
+        DeleteObject(old);
+}
+
+} // namespace ui

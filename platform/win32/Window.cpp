@@ -1,0 +1,276 @@
+// The window classes, the one window procedure that hands each message to the control owning the window,
+// the creation of the controls' windows, what every control does, and the message loop.
+#include "platform/win32/Window.h"
+
+#include "platform/Dialogs.h"
+#include "platform/win32/Focus.h"
+#include "platform/win32/Forms.h"
+#include "platform/win32/Paint.h"
+#include "platform/win32/Text.h"
+
+namespace ui {
+
+namespace {
+
+constexpr wchar_t NativeProperty[] = L"AnketaNative";
+
+LRESULT CALLBACK WindowProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    Control::Native* n = NativeOf(h);
+    return n ? n->Message(m, w, l) : DefWindowProcW(h, m, w, l);
+}
+
+int NextControlId()
+{
+    static int id = 1000;
+    return ++id;
+}
+
+} // namespace
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+Control::Native* NativeOf(HWND h) { return h ? static_cast<Control::Native*>(GetPropW(h, NativeProperty)) : nullptr; }
+
+void SetNativeOf(HWND h, Control::Native* n)
+{
+    if (n)
+        SetPropW(h, NativeProperty, n);
+    else
+        RemovePropW(h, NativeProperty);
+}
+
+HWND Created(HWND h)
+{
+    if (h)
+        return h;
+    const String text = u"Не удалось создать окно программы.\r" + SystemReason(GetLastError());
+    MessageBoxW(nullptr, WithCrLf(text).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    ExitProcess(1);
+}
+
+void RegisterClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpfnWndProc = WindowProc;
+
+    wc.lpszClassName = FormClass;
+    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    RegisterClassExW(&wc);
+    wc.hIcon = nullptr;
+
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    for (const wchar_t* name : {PanelClass, LabelClass, ImageClass}) {
+        wc.lpszClassName = name;
+        RegisterClassExW(&wc);
+    }
+}
+
+// The window behind a control
+
+Control::Native::Native(Native* parentNative) : parent(parentNative), form(parentNative ? parentNative->form : nullptr)
+{
+}
+
+Control::Native::~Native()
+{
+    if (form && form != this)
+        form->Forget(*this);
+    if (hwnd && IsWindow(hwnd)) {
+        Detach();
+        DestroyWindow(hwnd);
+    }
+    if (font)
+        DeleteObject(font);
+    if (brush)
+        DeleteObject(brush);
+}
+
+void Control::Native::Attach(HWND h)
+{
+    hwnd = h;
+    SetNativeOf(h, this);
+}
+
+void Control::Native::Subclass()
+{
+    systemProc_ =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+}
+
+void Control::Native::Detach()
+{
+    SetNativeOf(hwnd, nullptr);
+    if (systemProc_)
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+}
+
+void Control::Native::CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r, const String& text)
+{
+    RegisterClasses();
+    const std::wstring caption = Wide(text);
+    HWND h = Created(CreateWindowExW(
+        exStyle, windowClass, caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, r.Left, r.Top, r.Width, r.Height,
+        parent->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), Instance(), nullptr));
+    Attach(h);
+    form->controls.push_back(this);
+    SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (SystemControl())
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(EffectiveFont(this)), FALSE);
+}
+
+LRESULT Control::Native::Default(UINT m, WPARAM w, LPARAM l)
+{
+    return systemProc_ ? CallWindowProcW(systemProc_, hwnd, m, w, l) : DefWindowProcW(hwnd, m, w, l);
+}
+
+LRESULT Control::Native::Message(UINT m, WPARAM w, LPARAM l) { return Default(m, w, l); }
+
+void Control::Native::SetVisible(bool visible)
+{
+    const bool hadFocus = ContainsFocus(hwnd);
+    ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
+    if (!visible && hadFocus && !MoveFocus(*form, this, false))
+        ::SetFocus(form->hwnd);
+}
+
+void Control::Native::SetEnabled(bool enable)
+{
+    enabled = enable;
+    const bool hadFocus = ContainsFocus(hwnd);
+    EnableWindow(hwnd, enable);
+    if (!enable && hadFocus && !MoveFocus(*form, this, false))
+        ::SetFocus(form->hwnd);
+}
+
+Rect Control::Native::Bounds() const
+{
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Control::Native::SetFocus()
+{
+    form->lastFocus = this;
+    if (IsWindowVisible(form->hwnd))
+        TakeFocus();
+}
+
+void Control::Native::TakeFocus() { ::SetFocus(hwnd); }
+
+void Control::Native::FontChanged()
+{
+    if (SystemControl())
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(EffectiveFont(this)), TRUE);
+    else
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+HBRUSH Control::Native::Colours(HDC) { return nullptr; }
+
+bool Control::Native::Notified(WORD) { return false; }
+
+// A window that holds controls
+
+LRESULT ContainerWindow::Message(UINT m, WPARAM w, LPARAM l)
+{
+    switch (m) {
+    case WM_ERASEBKGND:
+        FillBackground(*this, reinterpret_cast<HDC>(w));
+        return 1;
+    case WM_COMMAND:
+        if (Native* c = NativeOf(reinterpret_cast<HWND>(l)); c && c->Notified(HIWORD(w)))
+            return 0;
+        break;
+    case SettledMessage:
+        if (Native* c = NativeOf(reinterpret_cast<HWND>(l)))
+            c->Settled();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+        if (Native* c = NativeOf(reinterpret_cast<HWND>(l)))
+            if (HBRUSH brush = c->Colours(reinterpret_cast<HDC>(w)))
+                return reinterpret_cast<LRESULT>(brush);
+        break;
+    default:
+        break;
+    }
+    return Default(m, w, l);
+}
+
+// Control
+
+Control::Control(std::string name, std::unique_ptr<Native> native) : name_(std::move(name)), native_(std::move(native))
+{
+}
+Control::~Control() = default;
+
+bool Control::Visible() const { return (GetWindowLongPtrW(native_->hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+void Control::SetVisible(bool visible) { native_->SetVisible(visible); }
+
+bool Control::Enabled() const
+{
+    for (const Native* n = native_.get(); n; n = n->parent)
+        if (!n->enabled)
+            return false;
+    return true;
+}
+
+void Control::SetEnabled(bool enabled) { native_->SetEnabled(enabled); }
+Rect Control::Bounds() const { return native_->Bounds(); }
+
+void Control::SetTabStop(bool tabStop)
+{
+    HWND h = native_->hwnd;
+    LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+    style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(h, GWL_STYLE, style);
+}
+
+void Control::SetFocus() { native_->SetFocus(); }
+bool Control::Focused() const { return GetFocus() == native_->hwnd; }
+
+// The message loop
+
+void Dispatch(MSG& msg)
+{
+    if (HandleFormKey(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+Application::Application(int& argc, char** argv)
+{
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    RegisterClasses();
+    ownsToolkit_ = true;
+}
+
+Application::~Application() { forms_.clear(); }
+
+int Application::Run()
+{
+    if (forms_.empty())
+        return 0;
+    forms_.front()->Show();
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0)
+        Dispatch(msg);
+    return got == 0 ? static_cast<int>(msg.wParam) : 1;
+}
+
+} // namespace ui

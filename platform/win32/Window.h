@@ -1,0 +1,116 @@
+// The window behind each control of the Win32 backend: every control owns one window, and the window's
+// procedure hands the window's messages to the object that owns it.
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <windows.h>
+// The form layer has a MessageBox of its own; the system's is called as MessageBoxW.
+#undef MessageBox
+
+namespace ui {
+
+class FormWindow;
+
+// The backend's own window classes.
+inline constexpr wchar_t FormClass[] = L"AnketaForm";
+inline constexpr wchar_t PanelClass[] = L"AnketaPanel";
+inline constexpr wchar_t LabelClass[] = L"AnketaLabel";
+inline constexpr wchar_t ImageClass[] = L"AnketaImage";
+
+// Posted by a control to its container when it wants to hear back once the notifications that one gesture of a
+// person produces are all in; the message's lParam is the control's window.
+inline constexpr UINT SettledMessage = WM_APP + 1;
+
+// Each control kind derives its own window from this one and keeps its own state there.
+struct Control::Native {
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+    virtual ~Native();
+
+    Native* const parent; // null for a form
+    FormWindow* form;     // the form this control belongs to (the form itself for a form)
+    HWND hwnd = nullptr;
+
+    HFONT font = nullptr; // owned; null: the parent's font
+    bool hasTextColor = false;
+    COLORREF textColor = 0;
+    bool hasBackground = false;
+    COLORREF background = 0;
+    HBRUSH brush = nullptr; // owned, of the background
+    bool enabled = true;
+
+    // What a control does, where a kind does it its own way.
+    virtual void SetVisible(bool visible);
+    virtual void SetEnabled(bool enabled);
+    virtual Rect Bounds() const;
+    virtual void SetFocus();
+
+    // A message to the window; what the window does not handle itself goes to Default.
+    virtual LRESULT Message(UINT m, WPARAM w, LPARAM l);
+    LRESULT Default(UINT m, WPARAM w, LPARAM l);
+
+    // A window of the system's classes (a button, an edit, a combo box): it takes Tab and gets its font by message.
+    virtual bool SystemControl() const { return false; }
+    // Gives the window the keyboard focus.
+    virtual void TakeFocus();
+    // The font the control shows has changed.
+    virtual void FontChanged();
+    // The brush for the background a system control asks its container for, or null for the system's colours.
+    virtual HBRUSH Colours(HDC dc);
+    // A notification the control has sent its container; false when it means nothing to the control.
+    virtual bool Notified(WORD code);
+    // The notifications of a gesture are all in (after SettledMessage).
+    virtual void Settled() {}
+
+    // What the form's keys ask of the focused control.
+    virtual bool IsButton() const { return false; }   // Enter presses it
+    virtual bool TakesEnter() const { return false; } // Enter is typed into it
+    virtual bool ListOpen() const { return false; }   // its list is open: Enter and Escape are its own
+
+    // The width of the frame drawn inside the window (a panel's bevels).
+    virtual int FrameWidth() const { return 0; }
+
+protected:
+    explicit Native(Native* parentNative);
+
+    // Creates the control's window as a child of the parent's, above the siblings created before it.
+    void CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r, const String& text = {});
+    // Makes the window the control's own, so that NativeOf finds the control.
+    void Attach(HWND h);
+    // A window of the system's classes has its messages come to Message first.
+    void Subclass();
+    // The window goes back to the system's procedure and no longer reaches the control.
+    void Detach();
+
+private:
+    WNDPROC systemProc_ = nullptr; // the procedure of a subclassed window's system class
+};
+
+// The control whose window this is, or null.
+Control::Native* NativeOf(HWND h);
+// Lets NativeOf find the control from the window (or no longer, for null).
+void SetNativeOf(HWND h, Control::Native* n);
+
+// The program cannot run without its windows: a window the system does not create ends it, with a message.
+HWND Created(HWND h);
+
+HINSTANCE Instance();
+void RegisterClasses();
+
+// The native of the control, as its own kind.
+template <class W> W& As(const Control& control) { return static_cast<W&>(control.native()); }
+
+// A window that holds controls (a form, a panel): it paints its background and hears its controls' notifications.
+class ContainerWindow : public Control::Native {
+public:
+    LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
+
+protected:
+    using Native::Native;
+};
+
+// One message of the loop: the forms' own keys first, then the window's.
+void Dispatch(MSG& msg);
+
+} // namespace ui
