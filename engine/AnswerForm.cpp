@@ -133,6 +133,7 @@ TAnswersForm::TAnswersForm()
         radio = std::make_unique<ui::CheckBox>(Panel2, RowName("Answer", k, "Radio"),
                                                ui::Rect{10, top.Check, 17, k == 2 ? 20 : 17});
         radio->OnMouseUp = [this, k](ui::MouseButton) { AnswerRadioMouseUp(k); };
+        radio->OnKeyToggle = [this, k] { AnswerRadioKeyToggle(k); };
         auto& label = labels_[static_cast<std::size_t>(k - 1)];
         label =
             std::make_unique<ui::Label>(Panel2, RowName("Answer", k, ""), ui::Rect{31, top.Label, 430, 25}, Decimal(k));
@@ -286,6 +287,11 @@ void TAnswersForm::AnswerRadioMouseUp(int r)
             AnswerRadio(r).SetChecked(false);
     }
 }
+
+// A box toggled from the keyboard follows the rule of a click, so that the keyboard cannot give answers a click
+// never could (two rows of a single choice, a free-text row without its text). Space on the ticked row of a
+// single choice leaves it ticked, as a second click does.
+void TAnswersForm::AnswerRadioKeyToggle(int r) { AnswerRadioMouseUp(r); }
 
 void TAnswersForm::Warn(const std::u16string& text) { ui::MessageBox(*this, text, WarningCaption, ui::Buttons::Ok); }
 

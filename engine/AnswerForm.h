@@ -47,6 +47,8 @@ public:
     void ExitButClick();
     // The rule for a mouse-button release on the check box of row r (1..14).
     void AnswerRadioMouseUp(int r);
+    // The same rule for a toggle of that box from the keyboard.
+    void AnswerRadioKeyToggle(int r);
     // Writes ResultLines to a new result file in the current folder; reports a failure and returns false.
     bool SaveResultFile();
 

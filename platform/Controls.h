@@ -156,6 +156,9 @@ public:
     // Runs on every release of a mouse button on the box, after a left click has toggled it;
     // also for the right button and for a press released outside the box. The keyboard runs none.
     std::function<void(MouseButton)> OnMouseUp;
+    // Runs after a person toggled the box other than by the mouse (the space bar, or a screen reader's
+    // action), with the new state already set. Never for a mouse button, never for a state set from code.
+    std::function<void()> OnKeyToggle;
 };
 
 // A drop-down list: a person can only pick one of its items.

@@ -123,7 +123,7 @@ QTextEdit* MemoWidget() { return Widget<QTextEdit>(OtvetForm->OtvetMemo); }
 //   "2=3"     pick the third item of row 2's list
 //   "6:text"  click row 6, type the text into the free-text dialog and press "Сохранить"
 //   "6~text"  click row 6, paste the text (it may hold line breaks) and close the dialog by its close box
-//   "6!"      toggle row 6 with the space bar (no rule, no dialog)
+//   "6!text"  toggle row 6 with the space bar, type the text into the free-text dialog and press "Сохранить"
 //   ">", "<"  press Next or Previous
 void Act(const QString& step, ModalHelper& modals)
 {
@@ -157,7 +157,9 @@ void Act(const QString& step, ModalHelper& modals)
             MemoWidget()->paste();
         });
         ClickCheckBox(radio);
-    } else if (rest == u"!"_s) {
+    } else if (rest.startsWith(u'!')) {
+        const QString text = rest.mid(1);
+        Press(modals, u"Сохранить"_s, [text](QWidget*) { TypeText(MemoWidget(), text); });
         QTest::keyClick(Widget<QCheckBox>(radio), Qt::Key_Space);
     } else {
         QFAIL(qPrintable(u"unknown step "_s + step));
@@ -277,8 +279,9 @@ private slots:
         QTest::newRow("free text beginning with a comma")
             << positions << 5 << QStringList{"6:,далеко"} << false << QStringList{"5,6,,далеко"} << QStringList{"6"}
             << ",далеко";
-        QTest::newRow("free-text row ticked from the keyboard with an empty dialog")
-            << positions << 5 << QStringList{"6!"} << true << QStringList{"5,6,"} << QStringList{"6"} << "";
+        QTest::newRow("free text given after the space bar")
+            << positions << 5 << QStringList{"6!далеко"} << true << QStringList{"5,6,далеко"} << QStringList{"6"}
+            << "далеко";
         QTest::newRow("line break left by the close box is joined")
             << positions << 5 << QStringList{"6~далеко\nдолго"} << true << QStringList{"5,6,далекодолго"}
             << QStringList{"6"} << "далекодолго";
@@ -392,8 +395,8 @@ private slots:
         QTest::newRow("multi: nothing") << kinds << 3 << none << none << ChooseAnswer;
         QTest::newRow("multi: two rows") << kinds << 3 << none << QStringList{"1", "3"} << "";
         QTest::newRow("multi: only free text") << kinds << 3 << none << QStringList{"5:свое"} << "";
-        QTest::newRow("multi: empty free-text row ticked from the keyboard")
-            << kinds << 3 << none << QStringList{"5!"} << "";
+        QTest::newRow("multi: free-text row ticked from the keyboard, saved empty")
+            << kinds << 3 << none << QStringList{"5!"} << ChooseAnswer;
         QTest::newRow("multi: stored answer unticked")
             << kinds << 3 << QStringList{"3,1,1"} << QStringList{"1"} << ChooseAnswer;
         QTest::newRow("scale: nothing") << kinds << 4 << none << none << ChooseEveryList;

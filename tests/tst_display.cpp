@@ -295,8 +295,8 @@ private slots:
             << 0 << QStringList{"R3", "=3", "L2", "R5", "=5", "R5", "=5"} << QStringList{} << QStringList{};
         QTest::newRow("single: left press released outside the box picks the row")
             << 0 << QStringList{"L2", "O4", "=4"} << QStringList{} << QStringList{};
-        QTest::newRow("single: the space bar toggles only that box")
-            << 0 << QStringList{"L2", "S5", "=2,5", "S2", "=5", "S5", "="} << QStringList{} << QStringList{};
+        QTest::newRow("single: the space bar follows the rule of a click")
+            << 0 << QStringList{"L2", "S5", "=5", "S2", "=2", "S2", "=2"} << QStringList{} << QStringList{};
         QTest::newRow("single: follow-up beside a choice")
             << 0 << QStringList{"L2", "L7", "=2,7", "memo:потому что", "L4", "=4,7", "memo:потому что"}
             << QStringList{"Сохранить:потому что"} << QStringList{Opened("Почему?", "", "2,7")};
@@ -325,8 +325,9 @@ private slots:
         QTest::newRow("single: free-text alternative by right click")
             << 1 << QStringList{"L1", "R3", "=3"} << QStringList{"close:в кружке"}
             << QStringList{Opened("в другом УДО (указать)", "", "3")};
-        QTest::newRow("single: space bar ticks the free-text row without its dialog")
-            << 1 << QStringList{"L1", "S3", "=1,3", "memo:"} << QStringList{} << QStringList{};
+        QTest::newRow("single: space bar on the free-text alternative asks for its text")
+            << 1 << QStringList{"L1", "S3", "=3", "memo:в кружке"} << QStringList{"Сохранить:в кружке"}
+            << QStringList{Opened("в другом УДО (указать)", "", "3")};
 
         // Kinds 2: multiple choice, option 5 "Текст|другое".
         QTest::newRow("multi: rows toggle independently")
@@ -423,7 +424,8 @@ private slots:
         QCOMPARE(modals.Unexpected(), 0);
     }
 
-    // Each of the 14 rows follows the same rule: rows ticked with the space bar give way to the clicked one.
+    // Each of the 14 rows follows the same rule: rows ticked before (as restored answers are) give way to the
+    // clicked one, and the space bar follows the rule as a click does.
     void everyRowFollowsTheRule_data()
     {
         QTest::addColumn<int>("row");
@@ -435,8 +437,7 @@ private slots:
         QFETCH(int, row);
         Screen screen(FourteenRows);
         for (int k = 1; k <= AnswerRowCount; ++k)
-            if (k != row)
-                QTest::keyClick(RadioWidget(k), Qt::Key_Space);
+            AnswersForm->AnswerRadio(k).SetChecked(k != row);
         QCOMPARE(TickedRows().split(u',').size(), AnswerRowCount - 1);
         ClickCheckBox(AnswersForm->AnswerRadio(row));
         QCOMPARE(TickedRows(), QString::number(row));
@@ -445,6 +446,8 @@ private slots:
         const int other = row % AnswerRowCount + 1;
         ClickCheckBox(AnswersForm->AnswerRadio(other), Qt::RightButton);
         QCOMPARE(TickedRows(), QString::number(other));
+        QTest::keyClick(RadioWidget(row), Qt::Key_Space);
+        QCOMPARE(TickedRows(), QString::number(row));
     }
 
     // The dialog on its own: the memo may hold an earlier text; then text is typed (one key per character)
