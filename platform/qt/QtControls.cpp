@@ -95,24 +95,12 @@ private:
     Form* form_;
 };
 
-FormWindow* WindowOf(const Control& c) { return static_cast<FormWindow*>(c.native().widget.data()); }
+// The widget behind a control, as the kind of widget it is.
+template <class W> W* As(const Control& c) { return static_cast<W*>(c.native().widget.data()); }
 
 class CheckBoxWidget : public QCheckBox {
 public:
-    CheckBoxWidget(CheckBox* owner, QWidget* parent) : QCheckBox(parent), owner_(owner)
-    {
-        // A person's toggle other than by the mouse: the space bar and a screen reader's press end in a click,
-        // a screen reader's toggle action changes the state alone.
-        connect(this, &QAbstractButton::clicked, this, [this] {
-            if (!byMouse_)
-                KeyToggled();
-        });
-        connect(this, &QAbstractButton::toggled, this, [this] {
-            if (!byMouse_ && !byCode && !inClick_)
-                KeyToggled();
-        });
-    }
-    bool byCode = false; // while the state is set from code
+    CheckBoxWidget(CheckBox* owner, QWidget* parent) : QCheckBox(parent), owner_(owner) {}
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -122,9 +110,7 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        byMouse_ = true;
         QCheckBox::mouseReleaseEvent(e); // a left click toggles here
-        byMouse_ = false;
         e->accept();
         if (owner_->OnMouseUp) {
             MouseButton b = e->button() == Qt::LeftButton    ? MouseButton::Left
@@ -133,23 +119,9 @@ protected:
             owner_->OnMouseUp(b);
         }
     }
-    void nextCheckState() override
-    {
-        inClick_ = true; // the click that follows runs the handler
-        QCheckBox::nextCheckState();
-        inClick_ = false;
-    }
 
 private:
-    void KeyToggled()
-    {
-        if (owner_->OnKeyToggle)
-            owner_->OnKeyToggle();
-    }
-
     CheckBox* owner_;
-    bool byMouse_ = false;
-    bool inClick_ = false;
 };
 
 class MemoWidget : public QTextEdit {
@@ -202,10 +174,6 @@ protected:
 private:
     Memo* owner_;
 };
-
-MemoWidget* MemoOf(const Control& c) { return static_cast<MemoWidget*>(c.native().widget.data()); }
-
-template <class W> W* As(const Control& c) { return static_cast<W*>(c.native().widget.data()); }
 
 std::unique_ptr<Control::Native> Place(QWidget* w, Rect r)
 {
@@ -282,7 +250,7 @@ void Form::SetCaption(const String& caption) { native().widget->setWindowTitle(T
 void Form::SetClientSize(int width, int height) { native().widget->setFixedSize(width, height); }
 void Form::SetDialogBorder(bool dialog)
 {
-    FormWindow* w = WindowOf(*this);
+    FormWindow* w = As<FormWindow>(*this);
     w->dialogBorder = dialog;
     w->setWindowFlag(Qt::WindowMinMaxButtonsHint, !dialog);
 }
@@ -293,26 +261,26 @@ void Form::SetTabOrder(const std::vector<Control*>& order)
 }
 void Form::Show()
 {
-    WindowOf(*this)->result = ModalResult::None;
+    As<FormWindow>(*this)->result = ModalResult::None;
     native().widget->show();
 }
 ModalResult Form::ShowModal()
 {
-    FormWindow* w = WindowOf(*this);
+    FormWindow* w = As<FormWindow>(*this);
     w->result = ModalResult::None;
     w->exec();
     return w->result == ModalResult::None ? ModalResult::Cancel : w->result;
 }
 void Form::SetModalResult(ModalResult result)
 {
-    FormWindow* w = WindowOf(*this);
+    FormWindow* w = As<FormWindow>(*this);
     w->result = result;
     if (result != ModalResult::None && w->isVisible())
         w->done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
 }
-ModalResult Form::GetModalResult() const { return WindowOf(*this)->result; }
+ModalResult Form::GetModalResult() const { return As<FormWindow>(*this)->result; }
 void Form::Close() { native().widget->close(); }
-void Form::MakeMainForm() { WindowOf(*this)->isMain = true; }
+void Form::MakeMainForm() { As<FormWindow>(*this)->isMain = true; }
 
 // Panel
 
@@ -433,13 +401,7 @@ CheckBox::CheckBox(Control& parent, std::string name, Rect bounds)
 {
 }
 bool CheckBox::Checked() const { return As<QCheckBox>(*this)->isChecked(); }
-void CheckBox::SetChecked(bool checked)
-{
-    auto* box = As<CheckBoxWidget>(*this);
-    box->byCode = true;
-    box->setChecked(checked);
-    box->byCode = false;
-}
+void CheckBox::SetChecked(bool checked) { As<QCheckBox>(*this)->setChecked(checked); }
 
 // ComboBox
 
@@ -511,12 +473,12 @@ String Memo::Text() const
 void Memo::SetText(const String& text)
 {
     lineCountHint_ = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
-    MemoOf(*this)->setPlainText(ToQt(text));
-    MemoOf(*this)->ApplyAlignment();
+    As<MemoWidget>(*this)->setPlainText(ToQt(text));
+    As<MemoWidget>(*this)->ApplyAlignment();
 }
 void Memo::AddLine(const String& line)
 {
-    auto* w = MemoOf(*this);
+    auto* w = As<MemoWidget>(*this);
     lineCountHint_ += 1;
     if (lineCountHint_ == 1 && w->document()->isEmpty()) {
         w->setPlainText(ToQt(line));
@@ -531,13 +493,13 @@ void Memo::AddLine(const String& line)
 void Memo::Clear()
 {
     lineCountHint_ = 0;
-    MemoOf(*this)->clear();
+    As<MemoWidget>(*this)->clear();
 }
 void Memo::SetReadOnly(bool readOnly) { As<QTextEdit>(*this)->setReadOnly(readOnly); }
 void Memo::SetCentredLines(bool centred)
 {
-    MemoOf(*this)->centred = centred;
-    MemoOf(*this)->ApplyAlignment();
+    As<MemoWidget>(*this)->centred = centred;
+    As<MemoWidget>(*this)->ApplyAlignment();
 }
 void Memo::SetScrollBars(bool vertical)
 {
