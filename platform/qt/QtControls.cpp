@@ -100,7 +100,20 @@ template <class W> W* As(const Control& c) { return static_cast<W*>(c.native().w
 
 class CheckBoxWidget : public QCheckBox {
 public:
-    CheckBoxWidget(CheckBox* owner, QWidget* parent) : QCheckBox(parent), owner_(owner) {}
+    CheckBoxWidget(CheckBox* owner, QWidget* parent) : QCheckBox(parent), owner_(owner)
+    {
+        // A person's toggle other than by the mouse: the space bar and a screen reader's press end in a click,
+        // a screen reader's toggle action changes the state alone.
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (!byMouse_)
+                KeyToggled();
+        });
+        connect(this, &QAbstractButton::toggled, this, [this] {
+            if (!byMouse_ && !byCode && !inClick_)
+                KeyToggled();
+        });
+    }
+    bool byCode = false; // while the state is set from code
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -110,7 +123,9 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
+        byMouse_ = true;
         QCheckBox::mouseReleaseEvent(e); // a left click toggles here
+        byMouse_ = false;
         e->accept();
         if (owner_->OnMouseUp) {
             MouseButton b = e->button() == Qt::LeftButton    ? MouseButton::Left
@@ -119,9 +134,23 @@ protected:
             owner_->OnMouseUp(b);
         }
     }
+    void nextCheckState() override
+    {
+        inClick_ = true; // the click that follows runs the handler
+        QCheckBox::nextCheckState();
+        inClick_ = false;
+    }
 
 private:
+    void KeyToggled()
+    {
+        if (owner_->OnKeyToggle)
+            owner_->OnKeyToggle();
+    }
+
     CheckBox* owner_;
+    bool byMouse_ = false;
+    bool inClick_ = false;
 };
 
 class MemoWidget : public QTextEdit {
@@ -401,7 +430,13 @@ CheckBox::CheckBox(Control& parent, std::string name, Rect bounds)
 {
 }
 bool CheckBox::Checked() const { return As<QCheckBox>(*this)->isChecked(); }
-void CheckBox::SetChecked(bool checked) { As<QCheckBox>(*this)->setChecked(checked); }
+void CheckBox::SetChecked(bool checked)
+{
+    auto* box = As<CheckBoxWidget>(*this);
+    box->byCode = true;
+    box->setChecked(checked);
+    box->byCode = false;
+}
 
 // ComboBox
 
