@@ -72,6 +72,15 @@ inline std::u16string Decimal(long long n)
     return std::u16string(s.begin(), s.end());
 }
 
+// A number in decimal, with leading zeros up to `width` digits.
+inline std::u16string ZeroPadded(long long n, std::size_t width)
+{
+    std::u16string s = Decimal(n);
+    if (s.size() < width)
+        s.insert(0, width - s.size(), u'0');
+    return s;
+}
+
 // "|" separates items; n separators give n + 1 items, empty pieces included.
 inline std::vector<std::u16string> SplitList(std::u16string_view list)
 {

@@ -20,12 +20,6 @@ namespace {
 
 constexpr char16_t WarningCaption[] = u"Будьте внимательны";
 
-std::u16string TwoDigits(int n)
-{
-    std::u16string s = Decimal(n);
-    return s.size() < 2 ? u"0" + s : s;
-}
-
 // Characters from position `from` (1-based), at most `count` of them; fewer where the text is shorter.
 std::u16string Copy(const std::u16string& s, std::size_t from, std::size_t count)
 {
@@ -77,8 +71,9 @@ const ui::Font SansSerif13{u"MS Sans Serif", 13};
 
 std::u16string ResultFileName(const ui::DateTime& m)
 {
-    const std::u16string millis = TwoDigits(m.Millisecond);
-    const std::u16string t = TwoDigits(m.Day) + TwoDigits(m.Hour) + TwoDigits(m.Minute) + TwoDigits(m.Second) + millis;
+    const std::u16string millis = ZeroPadded(m.Millisecond, 2);
+    const std::u16string t =
+        ZeroPadded(m.Day, 2) + ZeroPadded(m.Hour, 2) + ZeroPadded(m.Minute, 2) + ZeroPadded(m.Second, 2) + millis;
     return std::u16string(1, t[1]) + t[3] + t.substr(4, 6) + u".dat";
 }
 

@@ -121,11 +121,7 @@ int AgeCodeFor(int code, int y, int k)
 
 std::u16string HeaderDate(int year, int month, int day)
 {
-    auto two = [](int n) { return (n < 10 ? u"0" : u"") + Decimal(n); };
-    std::u16string y = Decimal(year);
-    while (y.size() < 4)
-        y = u"0" + y;
-    return two(day) + u"." + two(month) + u"." + y;
+    return ZeroPadded(day, 2) + u"." + ZeroPadded(month, 2) + u"." + ZeroPadded(year, 4);
 }
 
 TForm1::TForm1()
