@@ -180,7 +180,7 @@ void TAnswersForm::LoadAnketa(int code)
 
 void TAnswersForm::ShowQuestion()
 {
-    const TQuestion& q = Questions[static_cast<std::size_t>(CurrentQuestion)];
+    const TQuestion& q = QuestionAt(CurrentQuestion);
     for (int k = 1; k <= AnswerRowCount; ++k)
         AnswerRadio(k).SetChecked(false);
     for (int k = 1; k <= AnswerRowCount; ++k)
@@ -218,7 +218,7 @@ void TAnswersForm::ShowQuestion()
 
 void TAnswersForm::RestoreAnswers()
 {
-    const TQuestion& q = Questions[static_cast<std::size_t>(CurrentQuestion)];
+    const TQuestion& q = QuestionAt(CurrentQuestion);
     const std::u16string prefix = LinePrefix(CurrentQuestion + 1);
     for (const auto& line : *ResultLines) {
         if (!StartsWith(line, prefix))
@@ -245,7 +245,7 @@ void TAnswersForm::RestoreAnswers()
 
 void TAnswersForm::CaptureAnswers()
 {
-    const TQuestion& q = Questions[static_cast<std::size_t>(CurrentQuestion)];
+    const TQuestion& q = QuestionAt(CurrentQuestion);
     const std::u16string prefix = LinePrefix(CurrentQuestion + 1);
     auto& lines = *ResultLines;
     for (std::size_t i = 0; i < lines.size();) {
@@ -267,7 +267,7 @@ void TAnswersForm::CaptureAnswers()
 
 void TAnswersForm::AnswerRadioMouseUp(int r)
 {
-    const TQuestion& q = Questions[static_cast<std::size_t>(CurrentQuestion)];
+    const TQuestion& q = QuestionAt(CurrentQuestion);
     const std::u16string& o = q.Option(r);
     if (q.Kind() == qkSingle && !IsFollowUp(o)) {
         for (int k = 1; k <= AnswerRowCount; ++k)
@@ -292,7 +292,7 @@ void TAnswersForm::Warn(const std::u16string& text) { ui::MessageBox(*this, text
 
 bool TAnswersForm::ListCheck()
 {
-    const TQuestion& q = Questions[static_cast<std::size_t>(CurrentQuestion)];
+    const TQuestion& q = QuestionAt(CurrentQuestion);
     for (int k = 1; k <= AnswerRowCount; ++k) {
         const std::u16string& o = q.Option(k);
         if (AnswerBox(k).ItemIndex() < 0 && !o.empty() && !IsFreeText(o)) {
@@ -328,8 +328,8 @@ bool TAnswersForm::AnswerCheck()
     for (int k = 1; k <= AnswerRowCount; ++k)
         if (AnswerRadio(k).Checked())
             return true;
-    const TQuestion& current = Questions[static_cast<std::size_t>(CurrentQuestion)];
-    const TQuestion& next = Questions[static_cast<std::size_t>(CurrentQuestion + 1)];
+    const TQuestion& current = QuestionAt(CurrentQuestion);
+    const TQuestion& next = QuestionAt(CurrentQuestion + 1);
     if (current.Kind() != qkMultiOptional && next.Kind() != qkMultiOptional) {
         Warn(u"Выберите ответ!");
         return false;
@@ -340,7 +340,7 @@ bool TAnswersForm::AnswerCheck()
     for (const auto& line : *ResultLines)
         if (StartsWith(line, previousPrefix))
             return true;
-    const std::u16string& previousText = Questions[static_cast<std::size_t>(CurrentQuestion - 1)].Text();
+    const std::u16string& previousText = QuestionAt(CurrentQuestion - 1).Text();
     const std::u16string x = Copy(previousText, 8, static_cast<std::size_t>(DigitCount(CurrentQuestion) + 1));
     const std::u16string y = Copy(current.Text(), 8, static_cast<std::size_t>(DigitCount(CurrentQuestion + 1) + 1));
     Warn(u"На вопросы " + x + u" или " + y + u" должен быть хотя бы один ответ");
@@ -362,25 +362,26 @@ bool TAnswersForm::ExclusionCheck()
 
 void TAnswersForm::NextButClick()
 {
-    const std::u16string& kind = Questions[static_cast<std::size_t>(CurrentQuestion)].Kind();
+    const std::u16string& kind = QuestionAt(CurrentQuestion).Kind();
     if (kind.empty())
         return;
+    // The checks go by the kind's first character.
     switch (kind[0]) {
-    case u'3':
+    case qkScale[0]:
         if (!ListCheck())
             return;
         break;
-    case u'4':
+    case qkRank[0]:
         if (!ListCheck() || !RepeatCheck())
             return;
         break;
-    case u'1':
-    case u'2':
-    case u'5':
-    case u'6':
+    case qkSingle[0]:
+    case qkMulti[0]:
+    case qkMultiOptional[0]:
+    case qkNoOrYes[0]:
         if (!AnswerCheck())
             return;
-        if (kind[0] == u'6' && !ExclusionCheck())
+        if (kind[0] == qkNoOrYes[0] && !ExclusionCheck())
             return;
         break;
     default:

@@ -17,6 +17,8 @@ inline constexpr int QuestionCapacity = 47;
 extern std::array<TQuestion, QuestionCapacity> Questions;
 extern unsigned char LastQuestion;
 extern int CurrentQuestion;
+// The record at a position of the table (0-based): QuestionAt(CurrentQuestion) is the question on screen.
+inline const TQuestion& QuestionAt(int position) { return Questions[static_cast<std::size_t>(position)]; }
 
 // The questionnaire code of the current respondent, set by the start form.
 extern unsigned char AnketaCode;

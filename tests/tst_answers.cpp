@@ -548,7 +548,7 @@ private slots:
         }
         QVERIFY(FormVisible());
         QCOMPARE(CurrentQuestion, int(LastQuestion));
-        QCOMPARE(Q(AnswersForm->AnswerLabel.Caption()), Q(Questions[LastQuestion].Text()));
+        QCOMPARE(Q(AnswersForm->AnswerLabel.Caption()), Q(QuestionAt(LastQuestion).Text()));
         QCOMPARE(Q(AnswersForm->NextBut.Caption()), Finish);
         QCOMPARE(Screen(), screen);
         QCOMPARE(Memo(), memo);

@@ -95,7 +95,7 @@ public:
     const QStringList& Windows() const { return windows_; }
 
 private:
-    const TQuestion& Question() const { return Questions[static_cast<std::size_t>(position_ - 1)]; }
+    const TQuestion& Question() const { return QuestionAt(position_ - 1); }
 
     void Answer()
     {
