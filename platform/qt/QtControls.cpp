@@ -50,7 +50,6 @@ public:
     }
     ModalResult result = ModalResult::None;
     bool isMain = false;
-    bool dialogBorder = false;
 
 protected:
     void showEvent(QShowEvent* e) override
@@ -280,7 +279,6 @@ void Form::SetClientSize(int width, int height) { native().widget->setFixedSize(
 void Form::SetDialogBorder(bool dialog)
 {
     FormWindow* w = As<FormWindow>(*this);
-    w->dialogBorder = dialog;
     w->setWindowFlag(Qt::WindowMinMaxButtonsHint, !dialog);
 }
 void Form::SetTabOrder(const std::vector<Control*>& order)
