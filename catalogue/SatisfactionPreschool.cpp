@@ -12,6 +12,7 @@ struct Variant {
     OptionList Agree;
 };
 
+// clang-format off
 constexpr std::u16string_view QualityMeans[] = {
     u"Позволяет ребёнку содержательно и радостно проводить время",
     u"Дает необходимые знания и умения для успешного вхождения в школьную среду",
@@ -112,6 +113,7 @@ constexpr Voices QualityTraits[] = {
     {u"Подготовка к взаимодействию с окружающим миром"},
     {u"Подготовка к обучению в школе"},
 };
+// clang-format on
 
 Questionnaire Preschool(const Variant& variant)
 {

@@ -7,6 +7,7 @@
 
 using OptionList = std::span<const std::u16string_view>;
 
+// clang-format off
 inline constexpr std::array<std::u16string_view, 5> StatementScale{
     u"Да", u"Скорее да, чем нет", u"В зависимости от ситуации", u"Скорее нет, чем да", u"Нет"};
 
@@ -47,6 +48,7 @@ inline constexpr std::array<std::u16string_view, 6> MatchScale{
 inline constexpr std::array<std::u16string_view, 6> MatchScalePlural{
     u"полностью соответствуют",     u"в основном соответствуют",   u"частично соответствуют",
     u"в основном не соответствуют", u"полностью не соответствуют", u"затрудняюсь ответить"};
+// clang-format on
 
 // Combo lists.
 inline constexpr std::u16string_view ImportanceScale =

@@ -4,6 +4,7 @@
 namespace {
 
 // Parent about the child, educator about the children of the group; there is no pupil variant.
+// clang-format off
 constexpr Voices Preschool[] = {
     {u"Имеет необходимые для обучения в школе знания и представления об окружающем мире",
      u"Имеют необходимые для обучения в школе знания и представления об окружающем мире", {}},
@@ -54,6 +55,7 @@ constexpr Voices Preschool[] = {
     {u"Ему (ей) важно быть здоровым (ой), сильным (ой) и ловким (ой)",
      u"Им важно быть здоровыми, сильными и ловкими", {}},
 };
+// clang-format on
 
 } // namespace
 

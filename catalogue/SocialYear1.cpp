@@ -4,6 +4,7 @@
 namespace {
 
 // Parent about the child, teacher about the pupils of the class; there is no pupil variant.
+// clang-format off
 constexpr Voices Year1[] = {
     {u"Имеет необходимые для обучения в школе знания и представления об окружающем мире",
      u"Имеют необходимые для обучения в школе знания и представления об окружающем мире", {}},
@@ -94,6 +95,7 @@ constexpr Voices Year1[] = {
     {u"Ему (ей) важно беречь растения и животных",
      u"Считают важным беречь растения и животных", {}},
 };
+// clang-format on
 
 } // namespace
 

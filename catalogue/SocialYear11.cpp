@@ -3,6 +3,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Voices Year11[] = {
     {u"Имеет представление о целостной научной картине мира",
      u"Имеют представление о целостной научной картине мира",
@@ -143,9 +144,19 @@ constexpr Voices Year11[] = {
      u"Им важно сохранить природу для будущих поколений",
      u"Мне важно сохранить природу для будущих поколений"},
 };
+// clang-format on
 
 } // namespace
 
-Questionnaire Anketa34() { return SocialQuestionnaire(u"Социальный опыт 11кл Родители", Year11, &Voices::Parent, true); }
-Questionnaire Anketa35() { return SocialQuestionnaire(u"Социальный опыт 11кл Педагог", Year11, &Voices::Teacher, true); }
-Questionnaire Anketa36() { return SocialQuestionnaire(u"Социальный опыт 11кл Обучающийся", Year11, &Voices::Pupil, true); }
+Questionnaire Anketa34()
+{
+    return SocialQuestionnaire(u"Социальный опыт 11кл Родители", Year11, &Voices::Parent, true);
+}
+Questionnaire Anketa35()
+{
+    return SocialQuestionnaire(u"Социальный опыт 11кл Педагог", Year11, &Voices::Teacher, true);
+}
+Questionnaire Anketa36()
+{
+    return SocialQuestionnaire(u"Социальный опыт 11кл Обучающийся", Year11, &Voices::Pupil, true);
+}

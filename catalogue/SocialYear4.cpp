@@ -4,6 +4,7 @@
 namespace {
 
 // Parent about the child, teacher about the pupils of the class; the pupils have a shorter set of their own.
+// clang-format off
 constexpr Voices Year4[] = {
     {u"Имеет хорошие знания по всем  предметам",
      u"Имеют хорошие знания по всем  предметам", {}},
@@ -97,8 +98,10 @@ constexpr Voices Year4[] = {
     {u"Считает необходимым заботиться о природе родного края",
      u"Считают необходимым заботиться о природе родного края", {}},
 };
+// clang-format on
 
 // The pupils' own set: three statements a theme.
+// clang-format off
 constexpr std::u16string_view Year4Pupil[] = {
     u"Я знаю много интересного из того, что мы изучаем на уроках",
     u"Я умею сам (а) находить ответы на свои вопросы в книгах и в Интернете",
@@ -131,6 +134,7 @@ constexpr std::u16string_view Year4Pupil[] = {
     u"Я ухаживаю за растениями и животными, подкармливаю птиц зимой",
     u"Мне важно беречь природу",
 };
+// clang-format on
 
 } // namespace
 

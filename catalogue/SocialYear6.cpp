@@ -3,6 +3,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Voices Year6[] = {
     {u"Имеет хорошие и прочные знания по всем предметам",
      u"Имеют хорошие и прочные знания по всем предметам",
@@ -137,9 +138,13 @@ constexpr Voices Year6[] = {
      u"Считают необходимым бережное отношение к природе",
      u"Я считаю необходимым бережное отношение к природе"},
 };
+// clang-format on
 
 } // namespace
 
 Questionnaire Anketa28() { return SocialQuestionnaire(u"Социальный опыт 6кл Родитель", Year6, &Voices::Parent, true); }
 Questionnaire Anketa29() { return SocialQuestionnaire(u"Социальный опыт 6кл Педагог", Year6, &Voices::Teacher, true); }
-Questionnaire Anketa30() { return SocialQuestionnaire(u"Социальный опыт 6кл Обучающийся", Year6, &Voices::Pupil, false); }
+Questionnaire Anketa30()
+{
+    return SocialQuestionnaire(u"Социальный опыт 6кл Обучающийся", Year6, &Voices::Pupil, false);
+}

@@ -3,6 +3,7 @@
 
 namespace {
 
+// clang-format off
 constexpr Voices Year9[] = {
     {u"Имеет полные и глубокие знания в разных предметных областях",
      u"Имеют полные и глубокие знания в разных предметных областях",
@@ -143,9 +144,13 @@ constexpr Voices Year9[] = {
      u"Им небезразлично состояние окружающей среды в родном крае",
      u"Мне небезразлично состояние окружающей среды в родном крае"},
 };
+// clang-format on
 
 } // namespace
 
 Questionnaire Anketa31() { return SocialQuestionnaire(u"Социальный опыт 9кл Родитель", Year9, &Voices::Parent, true); }
 Questionnaire Anketa32() { return SocialQuestionnaire(u"Социальный опыт 9кл Педагог", Year9, &Voices::Teacher, true); }
-Questionnaire Anketa33() { return SocialQuestionnaire(u"Социальный опыт 9кл Обучающийся", Year9, &Voices::Pupil, false); }
+Questionnaire Anketa33()
+{
+    return SocialQuestionnaire(u"Социальный опыт 9кл Обучающийся", Year9, &Voices::Pupil, false);
+}
