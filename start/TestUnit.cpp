@@ -2,9 +2,9 @@
 
 #include "engine/AnswerForm.h"
 #include "platform/Dialogs.h"
+#include "platform/System.h"
 #include "start/InfoUnit.h"
 #include "start/Program.h"
-#include "platform/System.h"
 
 extern const unsigned char EmblemPng[];
 extern const std::size_t EmblemPngSize;
