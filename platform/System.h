@@ -25,13 +25,13 @@ std::u16string ShortDateText(const DateTime& moment);
 enum class WriteStatus { Written, NameTaken, Failed };
 struct WriteResult {
     WriteStatus Status = WriteStatus::Failed;
-    std::u16string Reason; // the system's reason when Failed
+    std::u16string Reason; // the system's reason when Failed, in the user's language where the system has it
 };
 
 // Writes the bytes to a file of the given name that must not exist yet. The data goes to a temporary
 // file in the same folder first, is flushed to the disk and only then takes its name, so that a
-// partial file never stands under that name and an existing file is never replaced. On any failure the
-// temporary file is removed.
+// partial file never stands under that name and an existing file is never replaced; then the folder is
+// flushed too, so that the name outlasts a power cut. On any failure the temporary file is removed.
 WriteResult WriteNewFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace ui

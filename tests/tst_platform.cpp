@@ -13,19 +13,26 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <clocale>
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -193,6 +200,94 @@ private:
     __user_cap_data_struct saved_[2]{};
     bool lowered_ = false;
 };
+
+// What the tests of saving watch: every fsync the process makes while a watch is on, whether it was of a
+// folder and of which one, and whether the watched file had its name by then.
+struct Sync {
+    bool folder;
+    ino_t inode;
+    bool named;
+};
+std::vector<Sync>* watchedSyncs = nullptr;
+std::filesystem::path watchedName;
+
+class SyncWatch {
+public:
+    SyncWatch(std::vector<Sync>& syncs, const std::filesystem::path& name)
+    {
+        watchedSyncs = &syncs;
+        watchedName = name;
+    }
+    ~SyncWatch() { watchedSyncs = nullptr; }
+};
+
+// Locales built for the test from the system's locale sources, in a folder of their own (LOCPATH), so that the
+// machine's set of locales stays as it is. Empty when the system cannot build the locale.
+QString BuiltLocales(const QString& name)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.path() + u'/' + name;
+    if (!QFile::exists(path + QStringLiteral("/LC_CTYPE"))) {
+        const QStringList parts = name.split(u'.');
+        QProcess::execute(QStringLiteral("localedef"), {"-c", "-i", parts.value(0), "-f", parts.value(1), path});
+        if (!QFile::exists(path + QStringLiteral("/LC_CTYPE")))
+            return {};
+    }
+    return folder.path();
+}
+
+// The user's locale for the lifetime of the object, from the environment as a login sets it; the program's
+// own locale is set from it too, or stays the C locale.
+class UserLocale {
+public:
+    UserLocale(const QString& name, const QString& folder, bool programToo) : program_(std::setlocale(LC_ALL, nullptr))
+    {
+        for (const char* variable : {"LOCPATH", "LC_ALL", "LANGUAGE"})
+            saved_.push_back({variable, qgetenv(variable), qEnvironmentVariableIsSet(variable)});
+        qputenv("LOCPATH", folder.toLocal8Bit());
+        qputenv("LC_ALL", name.toLatin1());
+        qunsetenv("LANGUAGE");
+        std::setlocale(LC_ALL, programToo ? "" : "C");
+    }
+    ~UserLocale()
+    {
+        for (const auto& variable : saved_) {
+            if (variable.set)
+                qputenv(variable.name, variable.value);
+            else
+                qunsetenv(variable.name);
+        }
+        std::setlocale(LC_ALL, program_.c_str());
+    }
+    UserLocale(const UserLocale&) = delete;
+    UserLocale& operator=(const UserLocale&) = delete;
+
+private:
+    struct Variable {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::string program_;
+    std::vector<Variable> saved_;
+};
+
+} // namespace
+
+// Sees each fsync of the process, then makes it.
+extern "C" int fsync(int fd)
+{
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat seen {};
+    if (watchedSyncs && ::fstat(fd, &seen) == 0) {
+        std::error_code ec;
+        watchedSyncs->push_back({S_ISDIR(seen.st_mode), seen.st_ino, std::filesystem::exists(watchedName, ec)});
+    }
+    return real(fd);
+}
+
+namespace {
 
 } // namespace
 
@@ -770,6 +865,70 @@ private slots:
             else if (place == Place::Free)
                 QCOMPARE(QByteArray::fromStdString(ReadFile(target)), bytes);
         }
+    }
+
+    // The system's reason for a failure is in the user's language where the system has one, converted from the
+    // character set of the user's locale, whatever locale the program itself runs in.
+    void failureReasonInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");  // the user's; built for the test unless it is C
+        QTest::addColumn<bool>("programToo"); // the program runs in it as well, as a Qt program does
+        QTest::addColumn<QString>("reason");
+        const QString missing = QStringLiteral("Нет такого файла или каталога");
+        QTest::newRow("C") << "C" << false << "No such file or directory";
+        QTest::newRow("Russian in code page 1251") << "ru_RU.CP1251" << true << missing;
+        QTest::newRow("Russian in code page 1251, the program in C") << "ru_RU.CP1251" << false << missing;
+        QTest::newRow("Russian in UTF-8, the program in C") << "ru_RU.UTF-8" << false << missing;
+        QTest::newRow("Russian in KOI8-R") << "ru_RU.KOI8-R" << true << missing;
+    }
+    void failureReasonInTheUsersLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, programToo);
+        QString folder;
+        if (locale != u"C") {
+            if (!QFile::exists(QStringLiteral("/usr/share/locale/ru/LC_MESSAGES/libc.mo")))
+                QSKIP("the system has no Russian messages (Debian package libc-l10n)");
+            folder = BuiltLocales(locale);
+            if (folder.isEmpty())
+                QSKIP("localedef cannot build the locale (Debian package locales)");
+        }
+        testing::TempCurrentFolder current;
+        ui::WriteResult result;
+        {
+            UserLocale user(locale, folder, programToo);
+            result = ui::WriteNewFile("missing/0605101530.dat", "1\r\n");
+        }
+        QCOMPARE(result.Status, ui::WriteStatus::Failed);
+        QTEST(Q(result.Reason), "reason");
+    }
+
+    // The new name reaches the disk with the data: the file is synced before it takes its name, and its folder
+    // after.
+    void folderSyncedAfterTheName_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("in the current folder") << "0605101530.dat";
+        QTest::newRow("in a folder below it") << "answers/0605101530.dat";
+        QTest::newRow("by its full path") << "FULL/answers/0605101530.dat";
+    }
+    void folderSyncedAfterTheName()
+    {
+        QFETCH(QString, target);
+        testing::TempCurrentFolder current;
+        std::filesystem::create_directory("answers");
+        target.replace(QStringLiteral("FULL"), Q(current.Path().u16string()));
+        const std::filesystem::path path = target.toStdString();
+        std::vector<Sync> syncs;
+        {
+            SyncWatch watch(syncs, path);
+            QCOMPARE(ui::WriteNewFile(path, "1\r\n").Status, ui::WriteStatus::Written);
+        }
+        struct stat folder {};
+        QCOMPARE(::stat(path.parent_path().empty() ? "." : path.parent_path().c_str(), &folder), 0);
+        QVERIFY(std::any_of(syncs.begin(), syncs.end(), [](const Sync& s) { return !s.folder && !s.named; }));
+        QVERIFY(std::any_of(syncs.begin(), syncs.end(),
+                            [&](const Sync& s) { return s.folder && s.named && s.inode == folder.st_ino; }));
     }
 };
 

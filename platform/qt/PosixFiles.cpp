@@ -2,40 +2,70 @@
 #include "platform/System.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <random>
+#include <string_view>
 #include <unistd.h>
 
 namespace ui {
 
 namespace {
 
-std::u16string Utf8ToU16(const std::string& s)
+// Text in the given character set, through the C library's own conversion; a byte that makes no character
+// in it shows as "?".
+std::u16string DecodeText(std::string_view bytes, const char* codeset)
 {
     std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp = c;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra)
-            cp = c & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        i += static_cast<std::size_t>(extra) + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const iconv_t convert = ::iconv_open("UTF-16LE", codeset);
+#else
+    const iconv_t convert = ::iconv_open("UTF-16BE", codeset);
+#endif
+    if (convert == reinterpret_cast<iconv_t>(-1)) {
+        for (char c : bytes)
+            out += static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : u'?';
+        return out;
+    }
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char16_t buffer[256];
+        char* outPlace = reinterpret_cast<char*>(buffer);
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t done = ::iconv(convert, &in, &inLeft, &outPlace, &outLeft);
+        out.append(buffer, (sizeof buffer - outLeft) / sizeof(char16_t));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            out += u'?';
+            ++in;
+            --inLeft;
+            ::iconv(convert, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    ::iconv_close(convert);
     return out;
 }
 
-WriteResult Failure(int error) { return {WriteStatus::Failed, Utf8ToU16(std::strerror(error))}; }
+// The system's reason for an error in the language of the user's locale, where the system has it there, and
+// converted from that locale's own character set.
+std::u16string Reason(int error)
+{
+    locale_t user = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+    if (!user)
+        user = ::duplocale(LC_GLOBAL_LOCALE); // the user's locale is not installed
+    if (!user)
+        return DecodeText(std::strerror(error), "ASCII");
+    std::u16string text = DecodeText(::strerror_l(error, user), ::nl_langinfo_l(CODESET, user));
+    ::freelocale(user);
+    return text;
+}
+
+WriteResult Failure(int error) { return {WriteStatus::Failed, Reason(error)}; }
 
 // Gives the temporary file its final name unless that name exists.
 int LinkNoReplace(const std::string& from, const std::string& to)
@@ -51,6 +81,19 @@ int LinkNoReplace(const std::string& from, const std::string& to)
         return 0;
     }
     return errno;
+}
+
+// A file's name is kept by its folder: until the folder reaches the disk as well, a power cut can still lose
+// the name of a file whose data is safe. The file is complete and named by now, so a folder that cannot be
+// synced does not make the saving fail (a retry would only write the same answers twice).
+void SyncFolder(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 } // namespace
@@ -96,6 +139,8 @@ WriteResult WriteNewFile(const std::filesystem::path& path, const std::string& b
         error = errno;
     if (!error)
         error = LinkNoReplace(temp, target);
+    if (!error)
+        SyncFolder(path);
     if (error) {
         ::unlink(temp.c_str());
         if (error == EEXIST)
