@@ -196,11 +196,19 @@ public:
     // Sees what a key would type before the memo gets it; may change it. A result that is empty or a
     // lone escape character types nothing.
     std::function<void(String&)> OnKeyPress;
-    // Sees text pasted or dropped into the memo before it is inserted; may change it.
+    // Sees text pasted, dropped or committed by an input method before it is inserted; may change it.
     std::function<void(String&)> OnPaste;
+    // The most characters (UTF-16 units, a line break counting as one) that typing, pasting or an input method
+    // may bring the text to; what would go beyond is cut off before it is inserted, so that a paste of any size
+    // takes no longer than one of this length. 0, the default, sets no limit. Text set from code is not limited.
+    void SetMaxLength(std::size_t length);
+    std::size_t MaxLength() const;
+    // Runs after typed, pasted or committed text was cut off at the maximum length.
+    std::function<void()> OnLimit;
 
 private:
     int lineCountHint_ = 0; // lines added since the memo was last emptied or set
+    std::size_t maxLength_ = 0;
 };
 
 class Edit : public Control {

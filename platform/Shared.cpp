@@ -34,6 +34,9 @@ void Memo::SetLines(const StringList& lines)
     SetText(text);
 }
 
+void Memo::SetMaxLength(std::size_t length) { maxLength_ = length; }
+std::size_t Memo::MaxLength() const { return maxLength_; }
+
 static String& TitleStore()
 {
     static String title;

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -221,6 +223,20 @@ public:
     ~SyncWatch() { watchedSyncs = nullptr; }
 };
 
+// Pixels of the navy text colour, or near it where the text is smoothed.
+int NavyPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() >= 90 && c.red() <= 60 && c.green() <= 60;
+        }
+    return count;
+}
+
+enum class Entry { Keys, Paste, InputMethod };
+
 // Locales built for the test from the system's locale sources, in a folder of their own (LOCPATH), so that the
 // machine's set of locales stays as it is. Empty when the system cannot build the locale.
 QString BuiltLocales(const QString& name)
@@ -299,6 +315,7 @@ Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(ui::ModalResult)
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::WriteStatus)
+Q_DECLARE_METATYPE(Entry)
 
 // Two buttons and a list, for what Enter presses.
 class ButtonPair : public ui::Form {
@@ -865,6 +882,129 @@ private slots:
             else if (place == Place::Free)
                 QCOMPARE(QByteArray::fromStdString(ReadFile(target)), bytes);
         }
+    }
+
+    // A click anywhere on the 17 x 17 box toggles it before the handler runs, also on its edges and its top row,
+    // where the style draws no square.
+    void checkBoxTakesClicksOnItsWholeBox_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("top left corner") << QPoint(0, 0);
+        QTest::newRow("top row") << QPoint(8, 0);
+        QTest::newRow("top right corner") << QPoint(16, 0);
+        QTest::newRow("right edge") << QPoint(16, 8);
+        QTest::newRow("bottom right corner") << QPoint(16, 16);
+        QTest::newRow("bottom edge") << QPoint(8, 16);
+        QTest::newRow("left edge") << QPoint(0, 8);
+    }
+    void checkBoxTakesClicksOnItsWholeBox()
+    {
+        QFETCH(QPoint, point);
+        Sheet sheet;
+        QVERIFY(sheet.ShowActive());
+        auto* box = Widget<QCheckBox>(sheet.Box);
+        QCOMPARE(box->size(), QSize(17, 17));
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
+        QVERIFY(sheet.Box.Checked());
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, point);
+        QVERIFY(!sheet.Box.Checked());
+        QCOMPARE(int(sheet.mouseUps.size()), 2);
+        QVERIFY(sheet.mouseUps[0].checked);
+        QVERIFY(!sheet.mouseUps[1].checked);
+    }
+
+    // A disabled control is drawn in the system's disabled colours, whatever text colour it was given.
+    void disabledControlLooksDisabled_data()
+    {
+        QTest::addColumn<bool>("colourFirst");
+        QTest::newRow("colour given, then disabled") << true;
+        QTest::newRow("disabled, then colour given") << false;
+    }
+    void disabledControlLooksDisabled()
+    {
+        QFETCH(bool, colourFirst);
+        Sheet sheet;
+        sheet.Combo.SetItemIndex(0);
+        if (colourFirst)
+            sheet.Combo.SetTextColor(ui::colors::Navy);
+        sheet.Combo.SetEnabled(false);
+        if (!colourFirst)
+            sheet.Combo.SetTextColor(ui::colors::Navy);
+        QVERIFY(sheet.ShowActive());
+        auto* combo = Widget<QComboBox>(sheet.Combo);
+        const QPalette system = QApplication::palette(combo);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            QCOMPARE(combo->palette().color(QPalette::Disabled, role), system.color(QPalette::Disabled, role));
+        QCOMPARE(NavyPixels(combo->grab().toImage()), 0);
+        sheet.Combo.SetEnabled(true);
+        QVERIFY(NavyPixels(combo->grab().toImage()) > 0);
+    }
+
+    // A memo with a maximum length takes typed, pasted and committed text only up to it, never splitting a
+    // character, and tells its owner when it cut something off. Text that enters whole (pasted, or committed by
+    // an input method) is seen by the paste handler first.
+    void memoMaximumLength_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("cut");
+        const auto row = [](const char* name, const QString& earlier, bool selectAll, Entry entry, const QString& text,
+                            const QString& expected, bool cut) {
+            QTest::newRow(name) << earlier << selectAll << entry << text << expected << cut;
+        };
+        const QString none;
+        row("typed within the limit", none, false, Entry::Keys, "абв", "абв", false);
+        row("typed up to the limit", none, false, Entry::Keys, "абвгдежзик", "абвгдежз", true);
+        row("Enter at the limit", "абвгдежз", false, Entry::Keys, "\r", "абвгдежз", true);
+        row("typed over a selection at the limit", "абвгдежз", true, Entry::Keys, "я", "я", false);
+        row("pasted up to the limit", "абв", false, Entry::Paste, "гдежзик", "абвгдежз", true);
+        row("a pasted line break counts", "абвгде", false, Entry::Paste, "ж\nзи", "абвгдеж\n", true);
+        row("pasted over the whole text", "абвгдежз", true, Entry::Paste, "новое", "новое", false);
+        row("a character outside the BMP is not split", "абвгдеж", false, Entry::Paste, "😀", "абвгдеж", true);
+        row("a million characters without a space", none, false, Entry::Paste, QString(1000000, u'ж'), "жжжжжжжж",
+            true);
+        row("committed within the limit", none, false, Entry::InputMethod, "ёж", "ёж", false);
+        row("committed up to the limit", "абвгде", false, Entry::InputMethod, "жзик", "абвгдежз", true);
+    }
+    void memoMaximumLength()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, selectAll);
+        QFETCH(Entry, entry);
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        Sheet sheet;
+        sheet.Notes.SetMaxLength(8);
+        int limits = 0;
+        sheet.Notes.OnLimit = [&] { ++limits; };
+        sheet.Notes.SetText(U(earlier));
+        QVERIFY(sheet.ShowActive());
+        sheet.Notes.SetFocus();
+        auto* memo = Widget<QTextEdit>(sheet.Notes);
+        memo->moveCursor(QTextCursor::End);
+        if (selectAll)
+            memo->selectAll();
+        switch (entry) {
+        case Entry::Keys:
+            Type(memo, text);
+            break;
+        case Entry::Paste:
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Entry::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(memo, &commit);
+            break;
+        }
+        }
+        QTEST(Q(sheet.Notes.Text()), "expected");
+        QCOMPARE(limits > 0, cut);
+        QCOMPARE(Q(sheet.pasted), entry == Entry::Keys ? QString() : text);
     }
 
     // The system's reason for a failure is in the user's language where the system has one, converted from the

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +117,9 @@ public:
     bool byCode = false; // while the state is set from code
 
 protected:
+    // The whole box takes the click, not only the square the style draws in it, so that a click anywhere on
+    // it has toggled it before the mouse-up handler runs.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void mousePressEvent(QMouseEvent* e) override
     {
         QCheckBox::mousePressEvent(e);
@@ -175,14 +180,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (owner_->OnKeyPress && !e->text().isEmpty() && !isReadOnly() &&
+        if (!e->text().isEmpty() && !isReadOnly() &&
             !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             String typed = FromQt(e->text());
             const String before = typed;
-            owner_->OnKeyPress(typed);
+            if (owner_->OnKeyPress)
+                owner_->OnKeyPress(typed);
             if (typed != before) {
-                if (!typed.empty() && typed != u"\x1b")
-                    insertPlainText(ToQt(typed));
+                if (typed != u"\x1b")
+                    Insert(ToQt(typed));
+                e->accept();
+                return;
+            }
+            if (Adds(typed) && typed.size() > Room()) {
+                Insert(ToQt(typed));
                 e->accept();
                 return;
             }
@@ -196,10 +207,70 @@ protected:
         String text = FromQt(source->text());
         if (owner_->OnPaste)
             owner_->OnPaste(text);
-        insertPlainText(ToQt(text));
+        Insert(ToQt(text));
+    }
+    // Text from an input method (or a compose key) is filtered and limited as pasted text is; what is still
+    // being composed is not text of the memo yet.
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (e->commitString().isEmpty() || isReadOnly()) {
+            QTextEdit::inputMethodEvent(e);
+            return;
+        }
+        String text = FromQt(e->commitString());
+        if (owner_->OnPaste)
+            owner_->OnPaste(text);
+        bool cut = false;
+        QInputMethodEvent filtered(e->preeditString(), e->attributes());
+        filtered.setCommitString(Fit(ToQt(text), cut), e->replacementStart(), e->replacementLength());
+        QTextEdit::inputMethodEvent(&filtered);
+        e->accept();
+        if (cut && owner_->OnLimit)
+            owner_->OnLimit();
     }
 
 private:
+    // A key whose text adds to the memo rather than edits it (backspace, delete) or is ignored by it.
+    static bool Adds(const String& typed)
+    {
+        if (typed.size() != 1)
+            return true;
+        const char16_t c = typed[0];
+        return c == u'\r' || c == u'\n' || c == u'\t' || (c >= 0x20 && c != 0x7F);
+    }
+    // How many characters may replace the selection before the memo reaches its maximum length.
+    std::size_t Room() const
+    {
+        const std::size_t limit = owner_->MaxLength();
+        if (limit == 0)
+            return std::numeric_limits<std::size_t>::max();
+        const QTextCursor cursor = textCursor();
+        const auto length = static_cast<std::size_t>(document()->characterCount() - 1);
+        const auto kept = length - static_cast<std::size_t>(cursor.selectionEnd() - cursor.selectionStart());
+        return kept < limit ? limit - kept : 0;
+    }
+    // The text cut to the room left, never between the two halves of a character outside the BMP.
+    QString Fit(const QString& text, bool& cut) const
+    {
+        const std::size_t room = Room();
+        cut = static_cast<std::size_t>(text.size()) > room;
+        if (!cut)
+            return text;
+        qsizetype keep = static_cast<qsizetype>(room);
+        if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+            --keep;
+        return text.left(keep);
+    }
+    void Insert(const QString& text)
+    {
+        bool cut = false;
+        const QString fitted = Fit(text, cut);
+        if (!fitted.isEmpty())
+            insertPlainText(fitted);
+        if (cut && owner_->OnLimit)
+            owner_->OnLimit();
+    }
+
     Memo* owner_;
 };
 
@@ -247,10 +318,11 @@ void Control::SetFont(const Font& font)
 }
 void Control::SetTextColor(Color color)
 {
+    // A disabled control keeps the system's disabled text colour, so that it looks disabled.
     QPalette p = native_->widget->palette();
-    p.setColor(QPalette::WindowText, ToQColor(color));
-    p.setColor(QPalette::Text, ToQColor(color));
-    p.setColor(QPalette::ButtonText, ToQColor(color));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, ToQColor(color));
     native_->widget->setPalette(p);
 }
 void Control::SetBackground(Color color)
