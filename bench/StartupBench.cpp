@@ -1,0 +1,371 @@
+// Starts a program and its floor alternately as whole processes and times each from the moment it is
+// started until the first paint of its window; then, once the process has gone idle, takes its peak
+// resident memory and ends it. Prints each figure as a ratio to the floor's of the same pair: median,
+// least and greatest over the pairs.
+//
+// Usage: startup-bench WATCH PAIRS CAPTION NAME FLOOR_NAME -- PROGRAM [ARGS] -- FLOOR [ARGS]
+//   WATCH   x11: the first paint is the first drawing into the program's top-level window called CAPTION
+//                on the X display of $DISPLAY, as the X server's damage extension reports it;
+//           pipe: the process says itself when it has first painted, with a line on its standard output
+//                (the probe builds, for the offscreen platform, which has no display to watch).
+//   PAIRS   measured pairs; two more are run first and not counted (caches, the Wine server).
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double Milliseconds = 0;
+    double CpuMilliseconds = 0;
+    double PeakMegabytes = 0;
+};
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    std::fprintf(stderr, "startup-bench: %s\n", message.c_str());
+    std::exit(2);
+}
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// User and system CPU time of a process in clock ticks; -1 once it is gone.
+long CpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atol(field.c_str());
+        if (i == 15)
+            stime = std::atol(field.c_str());
+    }
+    return utime + stime;
+}
+
+// Waits until the process has used no CPU time for a while, so that whatever it does right after its
+// first paint counts towards its memory.
+void WaitIdle(pid_t pid)
+{
+    const auto start = Clock::now();
+    long last = CpuTicks(pid);
+    int quiet = 0;
+    while (quiet < 8 && Since(start) < 5000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        const long now = CpuTicks(pid);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+}
+
+// The CPU time of all the process's threads so far, from the scheduler's own account (nanoseconds).
+double CpuMilliseconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns)
+            total += ns / 1e6;
+    }
+    return total;
+}
+
+double PeakMegabytes(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+pid_t Start(const std::vector<char*>& command, int stdoutFd)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        Fail(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        if (stdoutFd >= 0)
+            dup2(stdoutFd, STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);
+        if (stdoutFd < 0)
+            dup2(null, STDOUT_FILENO);
+        execvp(command[0], command.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void End(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Watches the X display for the first drawing into a new top-level window with the given caption.
+class X11Watch {
+public:
+    explicit X11Watch(std::string caption) : caption_(std::move(caption))
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_))
+            Fail("cannot open the X display $DISPLAY");
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (!damage || !damage->present)
+            Fail("the X server has no damage extension");
+        damageEvent_ = damage->first_event;
+        free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        netWmName_ = Atom("_NET_WM_NAME");
+        xcb_flush(connection_);
+    }
+    ~X11Watch() { xcb_disconnect(connection_); }
+
+    // Forgets the windows of earlier runs.
+    void Reset()
+    {
+        Sync();
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_))
+            free(e);
+        for (const auto& [window, damage] : damages_)
+            xcb_damage_destroy(connection_, damage);
+        damages_.clear();
+        mapped_.clear();
+        xcb_flush(connection_);
+    }
+
+    // Waits for the first paint; false after the time limit.
+    bool WaitPaint(double limitMs, Clock::time_point start)
+    {
+        const int fd = xcb_get_file_descriptor(connection_);
+        while (Since(start) < limitMs) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+                const bool painted = Handle(e);
+                free(e);
+                if (painted)
+                    return true;
+            }
+            if (xcb_connection_has_error(connection_))
+                Fail("lost the X display");
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, 20);
+        }
+        return false;
+    }
+
+private:
+    void Sync() { free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
+    xcb_atom_t Atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(reply);
+        return atom;
+    }
+
+    std::string Caption(xcb_window_t window)
+    {
+        for (xcb_atom_t property : {netWmName_, static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME)}) {
+            auto* reply = xcb_get_property_reply(
+                connection_, xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+                nullptr);
+            std::string text;
+            if (reply)
+                text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+            free(reply);
+            if (!text.empty())
+                return text;
+        }
+        return {};
+    }
+
+    bool Handle(xcb_generic_event_t* e)
+    {
+        const uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_CREATE_NOTIFY) {
+            // The damage is taken as the window is created, long before the program can draw into it.
+            auto* created = reinterpret_cast<xcb_create_notify_event_t*>(e);
+            const xcb_damage_damage_t damage = xcb_generate_id(connection_);
+            xcb_damage_create(connection_, damage, created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            damages_[created->window] = damage;
+            xcb_flush(connection_);
+        } else if (type == XCB_MAP_NOTIFY) {
+            mapped_.insert(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            const xcb_window_t window = reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window;
+            damages_.erase(window);
+            mapped_.erase(window);
+        } else if (type == damageEvent_ + XCB_DAMAGE_NOTIFY) {
+            const xcb_window_t window = reinterpret_cast<xcb_damage_notify_event_t*>(e)->drawable;
+            return mapped_.count(window) && Caption(window) == caption_;
+        }
+        return false;
+    }
+
+    std::string caption_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_atom_t netWmName_ = XCB_ATOM_NONE;
+    uint8_t damageEvent_ = 0;
+    std::map<xcb_window_t, xcb_damage_damage_t> damages_;
+    std::set<xcb_window_t> mapped_;
+};
+
+constexpr double PaintLimitMs = 60000;
+
+Sample RunX11(X11Watch& watch, const std::vector<char*>& command)
+{
+    watch.Reset();
+    const auto start = Clock::now();
+    const pid_t pid = Start(command, -1);
+    if (!watch.WaitPaint(PaintLimitMs, start)) {
+        End(pid);
+        Fail(std::string("no paint of ") + command[0]);
+    }
+    Sample s{Since(start), 0, 0};
+    WaitIdle(pid);
+    s.CpuMilliseconds = CpuMilliseconds(pid);
+    s.PeakMegabytes = PeakMegabytes(pid);
+    End(pid);
+    return s;
+}
+
+Sample RunPipe(const std::vector<char*>& command)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        Fail("pipe");
+    const auto start = Clock::now();
+    const pid_t pid = Start(command, fds[1]);
+    close(fds[1]);
+    char c = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    const bool painted = poll(&p, 1, static_cast<int>(PaintLimitMs)) > 0 && read(fds[0], &c, 1) == 1;
+    Sample s{Since(start), 0, 0};
+    if (!painted) {
+        End(pid);
+        Fail(std::string("no paint reported by ") + command[0]);
+    }
+    WaitIdle(pid);
+    s.CpuMilliseconds = CpuMilliseconds(pid);
+    s.PeakMegabytes = PeakMegabytes(pid);
+    End(pid);
+    close(fds[0]);
+    return s;
+}
+
+struct Spread {
+    double Median, Min, Max;
+};
+
+Spread SpreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {median, values.front(), values.back()};
+}
+
+void PrintFigure(const char* what, const char* unit, const std::vector<Sample>& a, const std::vector<Sample>& b,
+                 double Sample::*field, const std::string& nameA, const std::string& nameB)
+{
+    std::vector<double> ratios, va, vb;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ratios.push_back(a[i].*field / b[i].*field);
+        va.push_back(a[i].*field);
+        vb.push_back(b[i].*field);
+    }
+    const Spread r = SpreadOf(ratios), sa = SpreadOf(va), sb = SpreadOf(vb);
+    std::printf("  %-22s ratio %.2f (min %.2f, max %.2f)   %s %.1f %s, %s %.1f %s (medians)\n", what, r.Median, r.Min,
+                r.Max, nameA.c_str(), sa.Median, unit, nameB.c_str(), sb.Median, unit);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 9)
+        Fail("usage: startup-bench x11|pipe PAIRS CAPTION NAME FLOOR_NAME -- PROGRAM [ARGS] -- FLOOR [ARGS]");
+    const std::string watchKind = argv[1];
+    const int pairs = std::atoi(argv[2]);
+    const std::string caption = argv[3], nameA = argv[4], nameB = argv[5];
+    std::vector<char*> commands[2];
+    int which = -1;
+    for (int i = 6; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0 && which < 1)
+            ++which;
+        else if (which >= 0)
+            commands[which].push_back(argv[i]);
+    }
+    if (pairs < 1 || commands[0].empty() || commands[1].empty() || (watchKind != "x11" && watchKind != "pipe"))
+        Fail("usage: startup-bench x11|pipe PAIRS CAPTION NAME FLOOR_NAME -- PROGRAM [ARGS] -- FLOOR [ARGS]");
+    for (auto& command : commands)
+        command.push_back(nullptr);
+
+    std::optional<X11Watch> watch;
+    if (watchKind == "x11")
+        watch.emplace(caption);
+    auto run = [&](const std::vector<char*>& command) { return watch ? RunX11(*watch, command) : RunPipe(command); };
+
+    std::vector<Sample> a, b;
+    for (int i = 0; i < pairs + 2; ++i) {
+        // Alternate which of the two goes first, so that neither always follows the other.
+        Sample sa, sb;
+        if (i % 2 == 0) {
+            sa = run(commands[0]);
+            sb = run(commands[1]);
+        } else {
+            sb = run(commands[1]);
+            sa = run(commands[0]);
+        }
+        if (i >= 2) {
+            a.push_back(sa);
+            b.push_back(sb);
+        }
+    }
+    PrintFigure("start to first paint", "ms", a, b, &Sample::Milliseconds, nameA, nameB);
+    PrintFigure("CPU time until idle", "ms", a, b, &Sample::CpuMilliseconds, nameA, nameB);
+    PrintFigure("peak resident memory", "MB", a, b, &Sample::PeakMegabytes, nameA, nameB);
+    return 0;
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints every figure: the student edition's start-up as a ratio to a floor program
+# (a bare window of the start form's size with one line of text) measured in the same run, alternating whole
+# processes, under the offscreen platform, under Xvfb and, for the Windows build, under Wine; then the time
+# per call of loading, screen changes, capture, saving and a whole respondent. It prints; it judges nothing.
+#
+# Usage: bench/run.sh [PAIRS]
+#   PAIRS  alternating start-up pairs per platform (default 30).
+# Builds into build/bench and build/bench-win; keeps its Wine prefix in build/bench-wine.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+pairs=${1:-30}
+[[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/run.sh [PAIRS]" >&2; exit 2; }
+cd "$root"
+bash tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config xvfb g++-mingw-w64-x86-64 wine wine64 \
+  fonts-wine
+
+jobs=$(nproc)
+qt=$root/build/bench
+win=$root/build/bench-win
+mkdir -p "$qt"
+quietly() { "$@" >"$qt/run-build.log" 2>&1 || { tail -n 30 "$qt/run-build.log" >&2; exit 1; }; }
+quietly cmake -S . -B "$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKETA_TESTS=ON -DANKETA_BENCH=ON
+quietly cmake --build "$qt" -j"$jobs" --target anketa-student floor-qt floor-qt-probe anketa-student-probe \
+  startup-bench engine-bench
+quietly cmake -S . -B "$win" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DANKETA_BACKEND=win32 \
+  -DANKETA_TESTS=OFF -DANKETA_BENCH=ON
+quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32
+
+work=$(mktemp -d)
+xvfb_pid=""
+wine_up=""
+cleanup() {
+  set +e
+  [ -n "$wine_up" ] && wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+caption="Программа электронного анкетирования"
+startup="$qt/bench/startup-bench"
+cd "$work"
+
+echo "Start-up of the student edition against the floor, $pairs alternating pairs each"
+echo "(time from the process's start to the first paint of its window; CPU time and peak resident memory once idle)"
+echo
+echo "offscreen platform (floor: bare Qt window with text; first paint reported by the probe builds)"
+QT_QPA_PLATFORM=offscreen "$startup" pipe "$pairs" "$caption" student floor \
+  -- "$qt/bench/anketa-student-probe" -- "$qt/bench/floor-qt-probe"
+echo "Xvfb (floor: bare Qt window with text; first paint seen by the X server's damage extension)"
+QT_QPA_PLATFORM=xcb "$startup" x11 "$pairs" "$caption" student floor \
+  -- "$qt/anketa-student" -- "$qt/bench/floor-qt"
+
+# Wine: a prefix of its own, made once; its server kept running so that no run pays for starting it.
+export WINEPREFIX=$root/build/bench-wine/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINELOADER=/usr/lib/wine/wine64
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  timeout 240 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "wineboot did not finish" >&2; exit 1; }
+  # No window manager under Xvfb: Wine draws the frames itself.
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p 2>/dev/null || true # already up for this prefix is as good
+wine_up=1
+echo "Wine on Xvfb (floor: bare Win32 window with text, same toolchain; damage extension as above)"
+"$startup" x11 "$pairs" "$caption" student.exe floor.exe \
+  -- "$WINELOADER" "$win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32.exe"
+echo
+
+per_call() {
+  "$qt/bench/engine-bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out_format=json --benchmark_out="$work/engine.json" >"$work/engine.txt" 2>"$work/engine.log" || {
+    tail -n 20 "$work/engine.log" >&2
+    exit 1
+  }
+  sed -n 's/^first lookup/  first lookup/p' "$work/engine.txt"
+  python3 - "$work/engine.json" <<'EOF'
+import json, sys
+rows = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "aggregate":
+        rows.setdefault(b["run_name"], {})[b["aggregate_name"]] = (b["real_time"], b["time_unit"], b.get("label", ""))
+names = {
+    "BM_LaterLookup": "later lookup of a questionnaire",
+    "BM_FormShowLargest": "FormShow, largest questionnaire",
+    "BM_ShowStatement/paint:0": "ShowQuestion+RestoreAnswers, statement",
+    "BM_ShowStatement/paint:1": "  the same with its paint",
+    "BM_ShowGrid/paint:0": "ShowQuestion+RestoreAnswers, 14-row grid",
+    "BM_ShowGrid/paint:1": "  the same with its paint",
+    "BM_CaptureGrid": "CaptureAnswers, 14-row grid",
+    "BM_CaptureStatement": "CaptureAnswers, statement",
+    "BM_SaveResultFile": "SaveResultFile (48 lines)",
+    "BM_WholeRespondent": "whole respondent, start to saved file",
+}
+for run, stats in rows.items():
+    median, unit, label = stats["median"]
+    print("  %-42s %10.3f %s per call (min %.3f, max %.3f over 5 repetitions)%s" % (
+        names.get(run, run), median, unit, stats["min"][0], stats["max"][0], "  " + label if label else ""))
+EOF
+}
+echo "Per call, offscreen platform"
+QT_QPA_PLATFORM=offscreen per_call
+echo "Per call, Xvfb (painting through the X server)"
+QT_QPA_PLATFORM=xcb per_call
