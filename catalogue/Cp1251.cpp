@@ -4,10 +4,11 @@
 
 namespace {
 
-// Characters of bytes 0x80..0xFF (0x98, unassigned in the code page, stands for U+0098 as in Windows).
+// Characters of bytes 0x80..0xFF, for both directions; 0x0000 marks 0x98, which the code page leaves unassigned.
+constexpr char16_t Unassigned = 0x0000;
 constexpr std::array<char16_t, 128> Upper{
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122,
     0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
     0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
@@ -32,6 +33,16 @@ std::optional<unsigned char> Cp1251Byte(char16_t c)
     return std::nullopt;
 }
 
+std::optional<char16_t> Cp1251Char(unsigned char byte)
+{
+    if (byte < 0x80)
+        return static_cast<char16_t>(byte);
+    const char16_t c = Upper[static_cast<std::size_t>(byte - 0x80)];
+    if (c == Unassigned)
+        return std::nullopt;
+    return c;
+}
+
 bool IsCp1251(std::u16string_view text)
 {
     for (char16_t c : text)
@@ -51,5 +62,14 @@ std::string ToCp1251(std::u16string_view text)
         auto byte = Cp1251Byte(c);
         out += byte ? static_cast<char>(*byte) : '?';
     }
+    return out;
+}
+
+std::u16string FromCp1251(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (char b : bytes)
+        out += Cp1251Char(static_cast<unsigned char>(b)).value_or(u'\uFFFD');
     return out;
 }

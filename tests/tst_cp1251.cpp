@@ -8,6 +8,8 @@
 class TestCp1251 : public QObject {
     Q_OBJECT
 private slots:
+    // Qt's codec passes 0x98 through as U+0098; the code page leaves it unassigned, and so does the program
+    // in both directions, so that no result file can hold it.
     void everyByteOfTheCodePage()
     {
         QStringDecoder decoder("windows-1251");
@@ -19,9 +21,18 @@ private slots:
             const char16_t c = decoded.at(0).unicode();
             QVERIFY(c != 0xFFFD);
             const auto mine = Cp1251Byte(c);
+            const auto back = Cp1251Char(static_cast<unsigned char>(b));
+            if (b == 0x98) {
+                QVERIFY(!mine.has_value());
+                QVERIFY(!back.has_value());
+                continue;
+            }
             QVERIFY2(mine.has_value(), qPrintable(QString::number(b, 16)));
             QCOMPARE(int(*mine), b);
+            QVERIFY2(back.has_value(), qPrintable(QString::number(b, 16)));
+            QCOMPARE(int(*back), int(c));
         }
+        QCOMPARE(FromCp1251("\xC0\x98z"), std::u16string(u"\u0410\uFFFDz"));
     }
 
     void everyBmpCharacterAgreesWithQt()
@@ -33,7 +44,7 @@ private slots:
             const QChar ch(static_cast<char16_t>(c));
             QStringEncoder fresh("windows-1251", QStringConverter::Flag::ConvertInvalidToNull);
             const QByteArray qt = fresh.encode(QString(ch));
-            const bool qtHas = !fresh.hasError() && qt.size() == 1 && (qt[0] != '\0' || c == 0);
+            const bool qtHas = !fresh.hasError() && qt.size() == 1 && (qt[0] != '\0' || c == 0) && c != 0x98;
             const auto mine = Cp1251Byte(static_cast<char16_t>(c));
             QVERIFY2(mine.has_value() == qtHas, qPrintable(QString::number(c, 16)));
             if (mine)
