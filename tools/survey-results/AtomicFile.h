@@ -1,0 +1,50 @@
+// An output file that appears whole or not at all: written under a temporary name in its folder, flushed to
+// the disk, then given its name in one step. Until then, and if anything fails, the name stays untouched.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace survey {
+
+class AtomicFile {
+public:
+    // Creates the temporary file in the folder of `target`; throws Failure when it cannot.
+    explicit AtomicFile(std::filesystem::path target);
+    ~AtomicFile(); // removes the temporary file unless it was committed
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    const std::filesystem::path& Target() const { return target_; }
+    void Write(std::string_view bytes);
+    // Bytes written so far.
+    std::uint64_t Size() const { return written_ + buffer_.size(); }
+    // Overwrites bytes already written at offset (a header whose content is known only later).
+    void Patch(std::uint64_t offset, std::string_view bytes);
+
+    // Flushes and syncs the file and gives it the target name. With replace, an existing file of that name is
+    // replaced in the same step; without, the name must be free: false when it is taken (nothing changed then).
+    bool Commit(bool replace);
+    // Commit, or throw the refusal when the name is taken and not to be replaced.
+    void CommitOrRefuse(bool replace);
+    // Commit to another name in the same folder (a free name chosen after the first was taken).
+    bool CommitAs(const std::filesystem::path& target, bool replace);
+
+private:
+    void Flush();
+    [[noreturn]] void Fail(int error) const;
+
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::uint64_t written_ = 0;
+    bool committed_ = false;
+};
+
+// Writes a whole file in one go through AtomicFile, replacing an existing one.
+void WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
+
+} // namespace survey
