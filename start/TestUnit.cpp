@@ -13,38 +13,6 @@ TForm1* Form1 = nullptr;
 unsigned char AgeCode = 1;
 unsigned char TerritoryIndex = 0;
 
-// clang-format off
-const std::array<std::u16string_view, 21> AgeItems{
-    u"",
-    u"6 лет",  u"7 лет",  u"8 лет",  u"другой возраст", // 1st school year
-    u"9 лет",  u"10 лет", u"11 лет", u"другой возраст", // 4th
-    u"11 лет", u"12 лет", u"13 лет", u"другой возраст", // 6th
-    u"14 лет", u"15 лет", u"16 лет", u"другой возраст", // 9th
-    u"16 лет", u"17 лет", u"18 лет", u"другой возраст", // 11th
-};
-
-const std::array<std::u16string_view, 40> Territories{
-    u"Алексеевский р-н",   u"Белогорск г.",        u"Березовский р-н",    u"Бобровский р-н",
-    u"Верхнеозерский р-н", u"Вишневка г.",         u"Воскресенский р-н",  u"Глубоковский р-н",
-    u"Дубравинский р-н",   u"Заречный г.",         u"Звенигорский р-н",   u"Ивановский р-н",
-    u"Каменский р-н",      u"Красноборск г.",      u"Краснопольский р-н", u"Лесогорский р-н",
-    u"Луговской р-н",      u"Михайловский р-н",    u"Никольск г.",        u"Новоселовский р-н",
-    u"Озерный г.",         u"Октябрьский р-н",     u"Первомайский р-н",   u"Покровский р-н",
-    u"Приречный р-н",      u"Родниковский р-н",    u"Светлогорск г.",     u"Сосновский р-н",
-    u"Староверский р-н",   u"Тальмар г.",          u"Троицкий р-н",       u"Устьинский р-н",
-    u"Черемховский р-н",   u"Ясногорский р-н",     u"ТОИРО",              u"ОЦДОД",
-    u"ОЦППМСП",            u"ОДЭБЦ",               u"ОСДЮСШОР",           u"ОЦТТ"};
-
-const std::array<std::u16string_view, 9> AnketaItems{
-    u"Социальный опыт ДОУ",      u"Социальный опыт 1 класс",
-    u"Социальный опыт 4 класс",  u"Социальный опыт 6 класс",
-    u"Социальный опыт 9 класс",  u"Социальный опыт 11 класс",
-    u"Удовлетворенность дополнительным образованием", u"Удовлетворенность дошкольным образованием",
-    u"Удовлетворенность общим образованием"};
-
-const std::array<std::u16string_view, 3> CategoryItems{u"Родитель", u"Педагог", u"Обучающийся"};
-// clang-format on
-
 namespace {
 
 constexpr char16_t IncompleteMessage[] = u"Не все данные внесены!";
@@ -59,65 +27,7 @@ ui::StringList ToList(auto const& items)
     return list;
 }
 
-bool AgeApplies(int anketaIndex, int categoryIndex)
-{
-    return categoryIndex != 1 && anketaIndex >= 1 && anketaIndex <= 5;
-}
-
 } // namespace
-
-int QuestionnaireCode(int i, int c)
-{
-    if (i >= 0 && i <= 5)
-        return 19 + 3 * i + c;
-    return 10 + 3 * (i - 6) + c;
-}
-
-int FirstAgeItem(int code)
-{
-    switch (code) {
-    case 22:
-    case 24:
-        return 1;
-    case 25:
-    case 27:
-        return 5;
-    case 28:
-    case 30:
-        return 9;
-    case 31:
-    case 33:
-        return 13;
-    case 34:
-    case 36:
-        return 17;
-    default:
-        return 0;
-    }
-}
-
-int AgeCodeFor(int code, int y, int k)
-{
-    switch (code) {
-    case 22:
-    case 24:
-        return 2 + y + 4 * k;
-    case 25:
-    case 27:
-        return 10 + y;
-    case 28:
-    case 30:
-        return 14 + y;
-    case 31:
-    case 33:
-        return 18 + y;
-    case 34:
-    case 36:
-        return 22 + y;
-    default:
-        return 1;
-    }
-}
 
 std::u16string HeaderDate(int year, int month, int day)
 {
@@ -170,7 +80,7 @@ TForm1::TForm1()
     TerrBox.SetItems(ToList(Territories));
     AnketaBox.SetItems(ToList(AnketaItems));
     CategorBox.SetItems(ToList(CategoryItems));
-    KinderGardenBox.SetItems({u"Да", u"Нет"});
+    KinderGardenBox.SetItems(ToList(KinderGardenItems));
 
     TerrBox.OnChange = [this] { AnketaBoxChange(); };
     AnketaBox.OnChange = [this] { AnketaBoxChange(); };
@@ -208,7 +118,7 @@ void TForm1::AnketaBoxChange()
         YearsBox.ClearItems();
         YearsBox.SetEnabled(true);
         KinderGardenBox.SetItemIndex(-1);
-        KinderGardenBox.SetEnabled(i == 1);
+        KinderGardenBox.SetEnabled(KinderGardenApplies(i));
         const int first = FirstAgeItem(QuestionnaireCode(i, c));
         FillYears(first, first + 3);
         return;
@@ -224,9 +134,9 @@ void TForm1::Button1Click()
     const int i = AnketaBox.ItemIndex();
     const int c = CategorBox.ItemIndex();
     bool complete = TerrBox.ItemIndex() >= 0 && i >= 0 && c >= 0;
-    if (complete && i >= 1 && i <= 5 && c != 1) {
+    if (complete && AgeApplies(i, c)) {
         complete = YearsBox.ItemIndex() >= 0;
-        if (complete && i == 1)
+        if (complete && KinderGardenApplies(i))
             complete = KinderGardenBox.ItemIndex() >= 0;
     }
     if (!complete) {

@@ -1,10 +1,10 @@
 // The start form: the respondent's territory, questionnaire, category and age.
 #pragma once
 
+#include "catalogue/Profile.h"
 #include "platform/Controls.h"
 
-#include <array>
-#include <string_view>
+#include <string>
 
 // The edition: the questionnaire item and the category preselected and locked on the start form.
 // Each edition's executable defines them.
@@ -14,18 +14,9 @@ extern const int EditionCategoryIndex;
 extern unsigned char AgeCode;
 extern unsigned char TerritoryIndex;
 
-// Age texts, indexed 1..20; four consecutive entries serve one school year.
-extern const std::array<std::u16string_view, 21> AgeItems;
-extern const std::array<std::u16string_view, 40> Territories;
-extern const std::array<std::u16string_view, 9> AnketaItems;
-extern const std::array<std::u16string_view, 3> CategoryItems;
+// The list items (AgeItems, Territories, AnketaItems, CategoryItems) and the derived numbers
+// (QuestionnaireCode, AgeCodeFor, FirstAgeItem) come from catalogue/Profile.h.
 
-// The questionnaire code of a questionnaire item (0..8) and a category (0..2).
-int QuestionnaireCode(int anketaIndex, int categoryIndex);
-// The age code of a questionnaire code, the age item and the kindergarten answer (-1 where not chosen).
-int AgeCodeFor(int code, int yearsIndex, int kinderGardenIndex);
-// The first AgeItems entry of the school year of a code, or 0 where no age is asked.
-int FirstAgeItem(int code);
 // The date as dd.mm.yyyy.
 std::u16string HeaderDate(int year, int month, int day);
 
