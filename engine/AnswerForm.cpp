@@ -5,7 +5,9 @@
 #include "engine/Otvet.h"
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <type_traits>
 
 std::array<TQuestion, QuestionCapacity> Questions;
 unsigned char LastQuestion = 0;
@@ -66,6 +68,53 @@ std::string RowName(const char* prefix, int k, const char* suffix)
 }
 
 const ui::Font SansSerif13{u"MS Sans Serif", 13};
+
+// The working folder by its full path, as last seen: when the program started, when a questionnaire began and
+// at each saving. A folder removed while the program runs can no longer tell its path; the result files then
+// go to the path it had, so that they are saved again as soon as a folder stands there anew.
+std::filesystem::path& KnownWorkingFolder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
+const std::filesystem::path& WorkingFolder()
+{
+    std::error_code ec;
+    std::filesystem::path current = std::filesystem::current_path(ec);
+    if (!ec && !current.empty())
+        KnownWorkingFolder() = std::move(current);
+    return KnownWorkingFolder();
+}
+
+[[maybe_unused]] const bool WorkingFolderAtStart = !WorkingFolder().empty();
+
+// A path as text for a message. Where a name is not text (on a system whose names are bytes, a folder named in
+// another code page), its ASCII characters stand as they are and every other byte or unit as "?".
+std::u16string PathText(const std::filesystem::path& path)
+{
+    try {
+        return path.u16string();
+    } catch (const std::exception&) {
+    }
+    std::u16string text;
+    for (const auto& part : path) {
+        std::u16string piece;
+        try {
+            piece = part.u16string();
+        } catch (const std::exception&) {
+            for (auto unit : part.native()) {
+                const auto code = static_cast<std::make_unsigned_t<decltype(unit)>>(unit);
+                piece += code < 0x80 ? static_cast<char16_t>(code) : u'?';
+            }
+        }
+        const auto separator = [](const std::u16string& s) { return s == u"/" || s == u"\\"; };
+        if (!text.empty() && !separator(piece) && text.back() != u'/' && text.back() != u'\\')
+            text += static_cast<char16_t>(std::filesystem::path::preferred_separator);
+        text += piece;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -156,6 +205,7 @@ TAnswersForm::TAnswersForm()
 
 void TAnswersForm::FormShow()
 {
+    WorkingFolder();
     for (auto& record : Questions)
         record.Clear();
     CurrentQuestion = 0;
@@ -427,27 +477,35 @@ void TAnswersForm::ExitButClick()
 
 bool TAnswersForm::SaveResultFile()
 {
-    std::string bytes;
-    for (const auto& line : *ResultLines) {
-        bytes += ToCp1251(line);
-        bytes += "\r\n";
-    }
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::current_path(ec);
-    ui::DateTime moment = ResultClock();
     std::filesystem::path path;
     ui::WriteResult result;
-    // A name already taken belongs to an earlier respondent: take the name of a later moment instead.
-    for (int attempt = 0; attempt < 100000; ++attempt) {
-        path = folder / std::filesystem::path(ResultFileName(moment));
-        result = ui::WriteNewFile(path, bytes);
-        if (result.Status != ui::WriteStatus::NameTaken)
-            break;
-        moment = AddMilliseconds(moment, 1);
+    // Nothing may escape from here: the respondent's answers exist only in this form until they are saved.
+    try {
+        std::string bytes;
+        for (const auto& line : *ResultLines) {
+            bytes += ToCp1251(line);
+            bytes += "\r\n";
+        }
+        const std::filesystem::path& folder = WorkingFolder();
+        ui::DateTime moment = ResultClock();
+        // A name already taken belongs to an earlier respondent: take the name of a later moment instead.
+        for (int attempt = 0; attempt < 100000; ++attempt) {
+            path = folder / std::filesystem::path(ResultFileName(moment));
+            result = ui::WriteNewFile(path, bytes);
+            if (result.Status != ui::WriteStatus::NameTaken)
+                break;
+            moment = AddMilliseconds(moment, 1);
+        }
+    } catch (const std::exception&) {
+        result = {ui::WriteStatus::Failed, {}};
     }
     if (result.Status == ui::WriteStatus::Written)
         return true;
-    ui::ShowErrorBox(u"Не удалось сохранить ответы в файл \"" + path.u16string() + u"\".\r" +
-                     (result.Reason.empty() ? std::u16string(u"Все имена файлов заняты.") : result.Reason));
+    std::u16string text = u"Не удалось сохранить ответы в файл \"" + PathText(path) + u"\".";
+    if (result.Status == ui::WriteStatus::NameTaken)
+        text += u"\rВсе имена файлов заняты.";
+    else if (!result.Reason.empty())
+        text += u"\r" + result.Reason;
+    ui::ShowErrorBox(text);
     return false;
 }

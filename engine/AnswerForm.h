@@ -51,7 +51,8 @@ public:
     void AnswerRadioMouseUp(int r);
     // The same rule for a toggle of that box from the keyboard.
     void AnswerRadioKeyToggle(int r);
-    // Writes ResultLines to a new result file in the current folder; reports a failure and returns false.
+    // Writes ResultLines to a new result file in the working folder, by the full path that folder had when it was
+    // last seen; reports a failure (naming the file's full path) and returns false. Throws nothing.
     bool SaveResultFile();
 
     ui::CheckBox& AnswerRadio(int k) { return *radios_[static_cast<std::size_t>(k - 1)]; }

@@ -4,6 +4,8 @@
 #include "support/ModalHelper.h"
 #include "support/Program.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QFile>
 #include <QTest>
@@ -148,7 +150,7 @@ void TakeTurn(int category, const std::function<void()>& onQuestionnaire)
 
 enum class Cause { FolderNotWritable, FolderRemoved, WriteStopsHalfWay };
 
-// Makes saving in the current folder fail from Put until Remove.
+// Makes saving in the working folder fail from Put until Remove.
 class Obstacle {
 public:
     Obstacle(Cause cause, fs::path folder) : cause_(cause), folder_(std::move(folder)) {}
@@ -169,9 +171,7 @@ public:
             asOrdinaryUser_ = ::geteuid() == 0 && ::seteuid(OrdinaryUid) == 0;
             break;
         case Cause::FolderRemoved:
-            fs::create_directory(folder_ / "removed");
-            fs::current_path(folder_ / "removed");
-            fs::remove(folder_ / "removed");
+            fs::remove_all(folder_);
             break;
         case Cause::WriteStopsHalfWay:
             ::getrlimit(RLIMIT_FSIZE, &fileSize_);
@@ -197,8 +197,8 @@ public:
                 qFatal("cannot return to root");
             fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
             break;
-        case Cause::FolderRemoved:
-            fs::current_path(folder_);
+        case Cause::FolderRemoved: // made anew under its old path
+            fs::create_directory(folder_);
             break;
         case Cause::WriteStopsHalfWay:
             ::setrlimit(RLIMIT_FSIZE, &fileSize_);
@@ -457,31 +457,49 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(folder.Read("39050707.dat")), Crlf(lines));
     }
 
-    // A saving that fails loses nothing: the error box names the file and the reason, the form stays on the
-    // last question, and "Закончить" once the cause is gone saves the same answers.
+    // A saving that fails loses nothing: the error box names the file by its full path and gives the reason,
+    // the form stays on the last question, and "Закончить" once the cause is gone saves the same answers, in
+    // the folder the program was working in, also when that folder was removed and made anew. A folder name
+    // that is not UTF-8 (a folder named in code page 1251) shows its bytes as "?".
     void failedSavingKeepsTheAnswers_data()
     {
         QTest::addColumn<Cause>("cause");
         QTest::addColumn<int>("error");
-        QTest::addColumn<bool>("folderKnown"); // a removed folder has no path left to name
-        QTest::newRow("folder not writable") << Cause::FolderNotWritable << EACCES << true;
-        QTest::newRow("current folder removed") << Cause::FolderRemoved << ENOENT << false;
-        QTest::newRow("write stops half way") << Cause::WriteStopsHalfWay << EFBIG << true;
+        QTest::addColumn<QByteArray>("folderName"); // of the working folder, made in the temporary one if given
+        QTest::addColumn<QString>("folderShown");   // that name as the error box shows it
+        const QByteArray cp1251("\xC0\xED\xEA\xE5\xF2\xFB"); // "Анкеты"
+        QTest::newRow("folder not writable") << Cause::FolderNotWritable << EACCES << QByteArray() << QString();
+        QTest::newRow("folder removed, then made anew") << Cause::FolderRemoved << ENOENT << QByteArray() << QString();
+        QTest::newRow("write stops half way") << Cause::WriteStopsHalfWay << EFBIG << QByteArray() << QString();
+        QTest::newRow("write stops half way in a folder with a Russian name")
+            << Cause::WriteStopsHalfWay << EFBIG << QStringLiteral("Анкеты").toUtf8() << QStringLiteral("Анкеты");
+        QTest::newRow("write stops half way in a folder named in code page 1251")
+            << Cause::WriteStopsHalfWay << EFBIG << cp1251 << QStringLiteral("??????");
+        QTest::newRow("folder named in code page 1251 removed, then made anew")
+            << Cause::FolderRemoved << ENOENT << cp1251 << QStringLiteral("??????");
     }
     void failedSavingKeepsTheAnswers()
     {
         QFETCH(Cause, cause);
         QFETCH(int, error);
-        QFETCH(bool, folderKnown);
+        QFETCH(QByteArray, folderName);
+        QFETCH(QString, folderShown);
         if (cause == Cause::FolderNotWritable && !Obstacle::CanActAsOrdinaryUser())
             QSKIP("running as root without a way to write as an ordinary user");
-        TempCurrentFolder folder;
+        TempCurrentFolder temporary;
+        fs::path folder = temporary.Path();
+        QString shownFolder = Q(fs::canonical(folder).u16string());
+        if (!folderName.isEmpty()) {
+            folder /= fs::path(folderName.toStdString());
+            fs::create_directory(folder);
+            fs::current_path(folder);
+            shownFolder += u'/' + folderShown;
+        }
         const std::string name = "14305512.dat";
         ResultClock = [] { return Moment(QStringLiteral("2026-12-21 14:30:55.123")); };
         const std::string today = Today();
-        const QString shownPath =
-            folderKnown ? Q((fs::canonical(folder.Path()) / name).u16string()) : QString::fromStdString(name);
-        Obstacle obstacle(cause, folder.Path());
+        const QString shownPath = shownFolder + u'/' + QString::fromStdString(name);
+        Obstacle obstacle(cause, folder);
         std::vector<std::string> lines{today, "30", "15", "7"};
         for (const auto& line : StatementLines(44))
             lines.push_back(line);
@@ -504,7 +522,7 @@ private slots:
             QCOMPARE(Q(AnswersForm->NextBut.Caption()), Finish);
             QCOMPARE(Q(AnswersForm->AnswerLabel.Caption()), Thanks);
             QCOMPARE(ResultLineTexts(), Texts(lines));
-            QCOMPARE(Names(folder.Files()), QStringList());
+            QCOMPARE(Names(FilesIn(folder)), QStringList());
 
             dialogs.Then(Ok);
             Next();
@@ -517,8 +535,51 @@ private slots:
             return;
         if (Today() != today)
             QSKIP("the turn went past midnight");
-        QCOMPARE(Names(folder.Files()), QStringList{QString::fromStdString(name)});
-        QCOMPARE(QByteArray::fromStdString(folder.Read(name)), Crlf(lines));
+        QCOMPARE(Names(FilesIn(folder)), QStringList{QString::fromStdString(name)});
+        QCOMPARE(QByteArray::fromStdString(ReadFile(folder / name)), Crlf(lines));
+    }
+
+    // Pasted text is saved as code page 1251 text: the control characters of the C1 range, U+0098 among them,
+    // which the code page leaves unassigned, are saved as "?", never as a byte of their own.
+    void pastedTextIsCodePageText_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QByteArray>("bytes");
+        QString range;
+        for (char16_t c = 0x80; c <= 0x9F; ++c)
+            range += QChar(c);
+        QTest::newRow("U+0098") << QString(QChar(0x98)) << QByteArray("?");
+        QTest::newRow("U+0098 between letters")
+            << QStringLiteral("а") + QChar(0x98) + QStringLiteral("б") << QByteArray("\xE0?\xE1");
+        QTest::newRow("beside signs of the code page")
+            << QStringLiteral("€") + QChar(0x98) + QStringLiteral("—") << QByteArray("\x88?\x97");
+        QTest::newRow("the whole C1 range") << range << QByteArray(32, '?');
+    }
+    void pastedTextIsCodePageText()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QByteArray, bytes);
+        TempCurrentFolder folder;
+        ResultClock = [] { return Moment(QStringLiteral("2026-12-03 09:05:07.007")); };
+        AnketaCode = fixtures::Kinds;
+        SetResultLines({"21.12.2026", "101", "1", "1"});
+        ModalHelper form;
+        form.ThenClose([&](QWidget*) {
+            ModalHelper dialog;
+            Tick(2);
+            dialog.Then(Save, [&](QWidget*) {
+                QApplication::clipboard()->setText(pasted);
+                QTest::keyClick(Widget<QTextEdit>(OtvetForm->OtvetMemo), Qt::Key_V, Qt::ControlModifier);
+            });
+            Tick(7); // "Почему?"
+            QVERIFY(dialog.AllAnswered());
+            AnswersForm->CaptureAnswers();
+            QVERIFY(AnswersForm->SaveResultFile());
+        });
+        AnswersForm->ShowModal();
+        QVERIFY(form.AllAnswered());
+        QCOMPARE(QByteArray::fromStdString(folder.Read("39050707.dat")),
+                 Crlf({"21.12.2026", "101", "1", "1", "1,2,1", "1,7," + bytes.toStdString()}));
     }
 };
 
