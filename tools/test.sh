@@ -3,14 +3,18 @@
 # the Qt tests under CTest (plain and with sanitizers), then the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils
-# One more edition than the two delivered ones, to keep the edition constants working for any pair.
-cmake --preset default -DANKETA_WERROR=ON -DANKETA_TESTS=ON -DANKETA_EXTRA_EDITION_ANKETA=8 -DANKETA_EXTRA_EDITION_CATEGORY=2 >/dev/null
-cmake --build --preset default -j"$(nproc)"
-ctest --preset default -j"$(nproc)"
+bash tools/install-deps.sh clang-format g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils
+# The C++ sources as .clang-format lays them out.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# Everything is built in folders of its own, those of the ci presets (build/ci, build/ci-asan, build/ci-windows,
+# build/ci-windows32), so that a developer's build/default and the others stay as they are.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# The tests, each edition started once, and one more edition than the two delivered ones (8, 2), to keep the
+# edition constants working for any pair.
+cmake --workflow --preset ci
 # The same tests under the address and undefined-behaviour sanitizers.
-cmake --preset asan -DANKETA_WERROR=ON >/dev/null
-cmake --build --preset asan -j"$(nproc)"
-ctest --preset asan -j"$(nproc)"
-cmake --preset windows -DANKETA_WERROR=ON >/dev/null
-bash tests/windows/run.sh
+cmake --workflow --preset ci-asan
+# The Windows build under Wine.
+cmake --preset ci-windows >/dev/null
+ANKETA_WINDOWS_BUILD="$PWD/build/ci-windows" bash tests/windows/run.sh
