@@ -1,8 +1,8 @@
 #include "engine/AnswerForm.h"
 
 #include "catalogue/Cp1251.h"
-#include "platform/Dialogs.h"
 #include "engine/Otvet.h"
+#include "platform/Dialogs.h"
 
 #include <chrono>
 #include <exception>
