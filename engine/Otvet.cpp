@@ -1,6 +1,7 @@
 #include "engine/Otvet.h"
 
 #include "catalogue/Cp1251.h"
+#include "catalogue/Question.h"
 
 TOtvetForm* OtvetForm = nullptr;
 
@@ -40,7 +41,9 @@ std::u16string AcceptableText(const std::u16string& text)
 TOtvetForm::TOtvetForm()
     : ui::Form("OtvetForm"), OtvetMemo(*this, "OtvetMemo", {8, 8, 377, 57}),
       Button1(*this, "Button1", {112, 80, 75, 25}, u"Сохранить"),
-      Button2(*this, "Button2", {200, 80, 75, 25}, u"Отмена")
+      Button2(*this, "Button2", {200, 80, 75, 25}, u"Отмена"),
+      LimitLabel(*this, "LimitLabel", {8, 66, 377, 14},
+                 u"Ответ не может быть длиннее " + Decimal(static_cast<long long>(FreeTextLimit)) + u" знаков.")
 {
     SetCaption(u"Введите текст");
     SetClientSize(393, 117);
@@ -52,6 +55,12 @@ TOtvetForm::TOtvetForm()
     OtvetMemo.SetScrollBars(true);
     OtvetMemo.OnKeyPress = [this](std::u16string& key) { OtvetMemoKeyPress(key); };
     OtvetMemo.OnPaste = [this](std::u16string& text) { OtvetMemoPaste(text); };
+    OtvetMemo.SetMaxLength(FreeTextLimit);
+    OtvetMemo.OnLimit = [this] { LimitLabel.SetVisible(true); };
+    LimitLabel.SetFont({u"Arial", 11});
+    LimitLabel.SetTextColor(ui::colors::Navy);
+    LimitLabel.SetAlignment(ui::HAlign::Center, true);
+    LimitLabel.SetVisible(false);
     Button1.SetModalResult(ui::ModalResult::Ok);
     Button2.SetModalResult(ui::ModalResult::Cancel);
     Button1.OnClick = [this] { Button1Click(); };
@@ -60,10 +69,15 @@ TOtvetForm::TOtvetForm()
     OnShow = [this] { FormShow(); };
 }
 
-void TOtvetForm::FormShow() { OtvetMemo.SetFocus(); }
+void TOtvetForm::FormShow()
+{
+    LimitLabel.SetVisible(false);
+    OtvetMemo.SetFocus();
+}
 
 void TOtvetForm::OtvetMemoKeyPress(std::u16string& key)
 {
+    LimitLabel.SetVisible(false); // until this key, too, meets the limit
     // Enter types nothing: an answer is one line.
     if (key == u"\r" || key == u"\n") {
         key = u"\x1b";
@@ -77,7 +91,11 @@ void TOtvetForm::OtvetMemoKeyPress(std::u16string& key)
         key = u"\x1b";
 }
 
-void TOtvetForm::OtvetMemoPaste(std::u16string& text) { text = AcceptableText(text); }
+void TOtvetForm::OtvetMemoPaste(std::u16string& text)
+{
+    LimitLabel.SetVisible(false);
+    text = AcceptableText(text);
+}
 
 void TOtvetForm::Button1Click()
 {

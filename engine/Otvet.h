@@ -3,6 +3,13 @@
 
 #include "platform/Controls.h"
 
+#include <cstddef>
+
+// The longest free-text answer, in characters. A real comment takes a few lines and even a long letter stays
+// under a few thousand characters; this leaves room for three or four pages, while a line of this length
+// without a space still lays out at once while it is typed (a paste of any size is cut to it).
+inline constexpr std::size_t FreeTextLimit = 10000;
+
 class TOtvetForm : public ui::Form {
 public:
     TOtvetForm();
@@ -16,6 +23,8 @@ public:
     ui::Memo OtvetMemo;
     ui::Button Button1;
     ui::Button Button2;
+    // Below the memo, shown while what the respondent typed or pasted last was cut at FreeTextLimit.
+    ui::Label LimitLabel;
 };
 
 extern TOtvetForm* OtvetForm;

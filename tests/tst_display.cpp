@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -93,7 +95,30 @@ QString Opened(const QString& caption, const QString& memo, const QString& ticke
     return caption + " | " + memo + " | " + ticked;
 }
 
+// How text enters the free-text dialog's memo.
+enum class Entry { Keys, Paste, InputMethod };
+
+void Enter(Entry entry, const QString& text)
+{
+    switch (entry) {
+    case Entry::Keys:
+        TypeText(MemoWidget(), text);
+        break;
+    case Entry::Paste:
+        Paste(MemoWidget(), text);
+        break;
+    case Entry::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(MemoWidget(), &commit);
+        break;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 class TestDisplay : public testing::ProgramTest {
     Q_OBJECT
@@ -706,6 +731,92 @@ private slots:
         for (std::size_t r : {std::size_t(45), std::size_t(46)})
             for (const auto& field : Questions[r].Fields)
                 QVERIFY(field.empty());
+    }
+
+    // Every way text enters the memo goes through the same code-page filter, and none takes it past the longest
+    // answer: the text is cut there at once, however long the paste, and the notice under the memo says so.
+    void freeTextEntry_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("notice");
+        const int limit = 10000;
+        const QString full(limit, u'а');
+        const QString almost(limit - 3, u'а');
+        const QString outside = QStringLiteral("中ё") + QChar(0x98) + QStringLiteral("😀");
+        const auto row = [](const char* name, const QString& earlier, bool selectAll, Entry entry, const QString& text,
+                            const QString& shown, bool notice) {
+            QTest::newRow(name) << earlier << selectAll << entry << text << shown << notice;
+        };
+        row("committed by an input method, outside the code page", "", false, Entry::InputMethod, outside, "?ё??",
+            false);
+        row("committed with a control character", "", false, Entry::InputMethod, QStringLiteral("\x01ёж\r\n"), "ёж\n",
+            false);
+        row("a million characters without a space", "", false, Entry::Paste, QString(1000000, u'ж'),
+            QString(limit, u'ж'), true);
+        row("pasted into an almost full memo", almost, false, Entry::Paste, "бвгд", almost + "бвг", true);
+        row("typed into a full memo", full, false, Entry::Keys, "б", full, true);
+        row("committed into an almost full memo", almost, false, Entry::InputMethod, "бвгд", almost + "бвг", true);
+        row("pasted over the whole of a full memo", full, true, Entry::Paste, "новый ответ", "новый ответ", false);
+        row("a paste that fits", "", false, Entry::Paste, "короткий ответ", "короткий ответ", false);
+    }
+    void freeTextEntry()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, selectAll);
+        QFETCH(Entry, entry);
+        QFETCH(QString, text);
+        QCOMPARE(FreeTextLimit, std::size_t(10000));
+        OtvetForm->OtvetMemo.SetText(U(earlier));
+        ModalHelper modals;
+        QString onScreen;
+        bool notice = false;
+        modals.ThenClose([&](QWidget*) {
+            MemoWidget()->moveCursor(QTextCursor::End);
+            if (selectAll)
+                MemoWidget()->selectAll();
+            Enter(entry, text);
+            onScreen = MemoWidget()->toPlainText();
+            notice = Widget<QLabel>(OtvetForm->LimitLabel)->isVisible();
+        });
+        OtvetForm->ShowModal();
+        QVERIFY(modals.AllAnswered());
+        QTEST(onScreen, "shown");
+        QTEST(notice, "notice");
+        OtvetForm->OtvetMemo.Clear();
+    }
+
+    // The notice of the longest answer fits between the memo and the buttons and is hidden again when the
+    // dialog opens next.
+    void limitNoticeFitsTheDialog()
+    {
+        auto* label = Widget<QLabel>(OtvetForm->LimitLabel);
+        QCOMPARE(label->text(), QStringLiteral("Ответ не может быть длиннее 10000 знаков."));
+        const QRect area = label->geometry();
+        QVERIFY(!area.intersects(Widget(OtvetForm->OtvetMemo)->geometry()));
+        QVERIFY(!area.intersects(Widget(OtvetForm->Button1)->geometry()));
+        QVERIFY(!area.intersects(Widget(OtvetForm->Button2)->geometry()));
+        QVERIFY(Widget(*OtvetForm)->rect().contains(area));
+        const QFontMetrics metrics(label->font());
+        QVERIFY(metrics.horizontalAdvance(label->text()) <= area.width());
+        QVERIFY(metrics.height() <= area.height());
+
+        ModalHelper modals;
+        QList<bool> shown;
+        OtvetForm->OtvetMemo.SetText(U(QString(10000, u'а')));
+        modals.ThenClose([&](QWidget*) {
+            TypeText(MemoWidget(), "б");
+            shown << label->isVisible();
+        });
+        modals.ThenClose([&](QWidget*) { shown << label->isVisible(); });
+        OtvetForm->ShowModal();
+        OtvetForm->ShowModal();
+        QVERIFY(modals.AllAnswered());
+        QCOMPARE(shown, (QList<bool>{true, false}));
+        OtvetForm->OtvetMemo.Clear();
     }
 };
 
