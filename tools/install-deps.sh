@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, and any named on the command line, only those missing.
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev fonts-liberation python3 "$@")
+# locales and libc-l10n: the system's messages in Russian, and the locale sources the tests build locales from.
+packages=(cmake g++ make qt6-base-dev fonts-liberation python3 locales libc-l10n "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
