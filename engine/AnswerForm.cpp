@@ -263,7 +263,33 @@ void TAnswersForm::ShowQuestion()
         AnswerBox(k).SetVisible(true);
         AnswerBox(k).SetItems(items);
     }
+    DescribeScreen();
     RestoreAnswers();
+}
+
+// The answer controls carry no text of their own: a screen reader names each by its row's label. The first one
+// takes the focus and is described by the question and its instruction, so that a reader, which reads the
+// focused control, reads them on every screen and not only when the form opens.
+void TAnswersForm::DescribeScreen()
+{
+    const TQuestion& q = QuestionAt(CurrentQuestion);
+    const std::u16string question = q.Comment().empty() ? q.Text() : q.Text() + u"\r" + q.Comment();
+    ui::Control* first = nullptr;
+    for (int k = 1; k <= AnswerRowCount; ++k) {
+        const std::u16string& o = q.Option(k);
+        const std::u16string name = o.empty() ? std::u16string() : OptionLabel(o);
+        const std::array<ui::Control*, 2> controls{&AnswerRadio(k), &AnswerBox(k)};
+        for (ui::Control* control : controls) {
+            control->SetAccessibleName(name);
+            control->SetAccessibleDescription({});
+            if (!first && control->Visible())
+                first = control;
+        }
+    }
+    if (first) {
+        first->SetAccessibleDescription(question);
+        first->SetFocus();
+    }
 }
 
 void TAnswersForm::RestoreAnswers()

@@ -75,6 +75,7 @@ private:
     bool AnswerCheck();
     bool ExclusionCheck();
     void Warn(const std::u16string& text);
+    void DescribeScreen();
 
     std::array<std::unique_ptr<ui::Label>, AnswerRowCount> labels_;
     std::array<std::unique_ptr<ui::ComboBox>, AnswerRowCount> boxes_;

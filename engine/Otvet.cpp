@@ -72,6 +72,8 @@ TOtvetForm::TOtvetForm()
 void TOtvetForm::FormShow()
 {
     LimitLabel.SetVisible(false);
+    // The caption names the option the text is for; a screen reader names the memo by it as well.
+    OtvetMemo.SetAccessibleName(Caption());
     OtvetMemo.SetFocus();
 }
 

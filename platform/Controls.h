@@ -62,6 +62,10 @@ public:
     void SetTabStop(bool tabStop);
     void SetFocus();
     bool Focused() const;
+    // What a screen reader says for the control: its name (the text of a box that has none on screen, taken
+    // from the label beside it) and a description read after it. Nothing on screen changes.
+    void SetAccessibleName(const String& name);
+    void SetAccessibleDescription(const String& description);
 
     struct Native; // defined by the backend
     Native& native() const { return *native_; }

@@ -114,4 +114,7 @@ void TInfoForm::FormShow()
     InfoMemo.Clear();
     for (auto line : IntroductionLines(AnketaCode))
         InfoMemo.AddLine(std::u16string(line));
+    // The memo takes no focus; a screen reader reads the introduction as the form's description when the form
+    // opens, with the focus on its button.
+    SetAccessibleDescription(InfoMemo.Text());
 }

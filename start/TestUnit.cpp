@@ -88,6 +88,12 @@ TForm1::TForm1()
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     SetTabOrder({&TerrBox, &AnketaBox, &CategorBox, &Button1, &Button2, &YearsBox, &KinderGardenBox});
+    // A screen reader names each box by the label beside it.
+    using Named = std::pair<ui::Control*, const ui::Label*>;
+    for (auto [control, label] :
+         {Named{&Edit1, &Label2}, Named{&TerrBox, &Label3}, Named{&AnketaBox, &Label4}, Named{&CategorBox, &Label6},
+          Named{&YearsBox, &Label5}, Named{&KinderGardenBox, &KinderGardenLabel}})
+        control->SetAccessibleName(label->Caption());
     OnShow = [this] { FormShow(); };
 }
 

@@ -336,6 +336,11 @@ void Control::SetBackground(Color color)
 void Control::SetTabStop(bool tabStop) { native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 void Control::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
 bool Control::Focused() const { return native_->widget->hasFocus(); }
+void Control::SetAccessibleName(const String& name) { native_->widget->setAccessibleName(DisplayText(name)); }
+void Control::SetAccessibleDescription(const String& description)
+{
+    native_->widget->setAccessibleDescription(DisplayText(description));
+}
 
 // Form
 

@@ -16,6 +16,7 @@ public:
         // The height given to a drop-down list box is that of its open list; the box's own follows its font.
         bounds.Height = DropDownHeight;
         CreateChild(L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | WS_VISIBLE, 0, bounds);
+        Subclass(); // for the screen reader's question (WM_GETOBJECT)
         COMBOBOXINFO info{};
         info.cbSize = sizeof(info);
         // The open list asks for its colours as the box does.

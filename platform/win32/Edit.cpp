@@ -11,6 +11,7 @@ public:
     EditWindow(Control& parent, Rect bounds) : Native(&parent.native())
     {
         CreateChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | WS_VISIBLE, WS_EX_CLIENTEDGE, bounds);
+        Subclass(); // for the screen reader's question (WM_GETOBJECT)
     }
 
     bool SystemControl() const override { return true; }

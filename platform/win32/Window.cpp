@@ -17,6 +17,9 @@ constexpr wchar_t NativeProperty[] = L"AnketaNative";
 LRESULT CALLBACK WindowProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     Control::Native* n = NativeOf(h);
+    if (n && m == WM_GETOBJECT)
+        if (LRESULT r = AccessibleObject(*n, w, l))
+            return r;
     return n ? n->Message(m, w, l) : DefWindowProcW(h, m, w, l);
 }
 

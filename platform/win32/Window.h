@@ -39,6 +39,9 @@ struct Control::Native {
     COLORREF background = 0;
     HBRUSH brush = nullptr; // owned, of the background
     bool enabled = true;
+    // What screen readers read for the control, where the window's text does not say it.
+    String accessibleName;
+    String accessibleDescription;
 
     // What a control does, where a kind does it its own way.
     virtual void SetVisible(bool visible);
@@ -91,6 +94,10 @@ private:
 Control::Native* NativeOf(HWND h);
 // Lets NativeOf find the control from the window (or no longer, for null).
 void SetNativeOf(HWND h, Control::Native* n);
+
+// The answer to WM_GETOBJECT for a control with a name or description of its own for screen readers; 0 leaves
+// the answer to the system.
+LRESULT AccessibleObject(Control::Native& n, WPARAM w, LPARAM l);
 
 // The program cannot run without its windows: a window the system does not create ends it, with a message.
 HWND Created(HWND h);

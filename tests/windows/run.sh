@@ -56,6 +56,7 @@ imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | 
 for dll in $imports; do
   case "$dll" in
     kernel32.dll | user32.dll | gdi32.dll | gdiplus.dll | shlwapi.dll | ole32.dll | comctl32.dll | msvcrt.dll) ;;
+    oleacc.dll | oleaut32.dll) ;; # what screen readers read of the controls
     *) fail "the program needs $dll beside it" ;;
   esac
 done
