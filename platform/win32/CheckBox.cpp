@@ -42,6 +42,20 @@ public:
             if (reinterpret_cast<HWND>(l) != hwnd)
                 pressed_ = 0; // the press was taken away: no release follows
             break;
+        case WM_KEYUP:
+            return KeyUp(m, w, l);
+        case WM_PAINT: {
+            const LRESULT r = Default(m, w, l);
+            PaintFocus();
+            return r;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_UPDATEUISTATE: {
+            const LRESULT r = Default(m, w, l);
+            InvalidateRect(hwnd, nullptr, TRUE); // the focus rectangle comes or goes with the next painting
+            return r;
+        }
         default:
             break;
         }
@@ -50,6 +64,29 @@ public:
 
 private:
     static constexpr unsigned LeftBit = 1, RightBit = 2, MiddleBit = 4;
+
+    // The space bar toggles the box when it is released; the handler runs after the system has done so.
+    LRESULT KeyUp(UINT m, WPARAM w, LPARAM l)
+    {
+        const LRESULT before = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
+        const LRESULT r = Default(m, w, l);
+        if (SendMessageW(hwnd, BM_GETCHECK, 0, 0) != before && owner_.OnKeyToggle)
+            owner_.OnKeyToggle();
+        return r;
+    }
+
+    // A box without text gets no focus rectangle from the system, which draws it around the text: the box draws
+    // one around itself, unless the window hides focus cues until the keyboard is used.
+    void PaintFocus()
+    {
+        if (GetFocus() != hwnd || (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS))
+            return;
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HDC dc = GetDC(hwnd);
+        DrawFocusRect(dc, &r);
+        ReleaseDC(hwnd, dc);
+    }
 
     LRESULT Release(UINT m, WPARAM w, LPARAM l, unsigned bit, MouseButton button, bool systemHandles)
     {
