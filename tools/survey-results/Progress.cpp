@@ -40,7 +40,9 @@ void Progress::Advance(std::size_t steps)
 void Progress::Draw()
 {
     const std::string counts = " " + std::to_string(done_) + " из " + std::to_string(total_);
-    int width = console::ErrWidth() - static_cast<int>(what_.size() + counts.size()) - 12;
+    // The bar keeps its length while the count grows: room is left for the total's digits twice.
+    const std::size_t room = what_.size() + 2 * std::to_string(total_).size() + 8;
+    int width = console::ErrWidth() - static_cast<int>(room) - 12;
     if (width > 50)
         width = 50;
     if (width < 10)

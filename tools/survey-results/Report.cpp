@@ -12,6 +12,8 @@ namespace survey {
 namespace {
 
 constexpr int BarWidth = 200;
+// The bars of a grid are shorter: its row also holds a share for each item of the scale.
+constexpr int GridBarWidth = 140;
 // Colours of the parts of a stacked bar, from the first item of a scale to its last.
 constexpr const char* Palette[] = {"#1f5f99", "#4a8fcf", "#8fbde6", "#f2b36b", "#d9722b",
                                    "#9b9b9b", "#6b4c9a", "#b6a0d6", "#555555"};
@@ -81,13 +83,13 @@ std::string FrequencyTable(const char* what, const std::vector<Frequency>& rows,
 // One row of a rating grid or a ranking: the parts of the respondents by the item they chose, as one bar.
 std::string StackedBar(const std::vector<long long>& counts, long long base, const std::vector<std::u16string>& names)
 {
-    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"bar\" width=\"" + std::to_string(BarWidth) +
-                    "\" height=\"14\" viewBox=\"0 0 " + std::to_string(BarWidth) + " 14\">";
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"bar\" width=\"" + std::to_string(GridBarWidth) +
+                    "\" height=\"14\" viewBox=\"0 0 " + std::to_string(GridBarWidth) + " 14\">";
     double x = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         if (counts[i] == 0 || base <= 0)
             continue;
-        const double w = static_cast<double>(BarWidth) * static_cast<double>(counts[i]) / static_cast<double>(base);
+        const double w = static_cast<double>(GridBarWidth) * static_cast<double>(counts[i]) / static_cast<double>(base);
         s += "<rect x=\"" + Point(x) + "\" y=\"0\" width=\"" + Point(w) + "\" height=\"14\" fill=\"" +
              Palette[std::min<std::size_t>(i, std::size(Palette) - 1)] + "\"><title>" + Esc(names[i]) + ": " +
              std::to_string(counts[i]) + " (" + Percent(counts[i], base) + ")</title></rect>";
@@ -307,6 +309,8 @@ th { font-size: 12px; color: #444; }
 .n { text-align: right; white-space: nowrap; width: 4.5em; }
 .chart { width: 204px; }
 .grid .n { width: auto; }
+.grid td, .grid th { font-size: 12px; padding: 3px 4px; }
+.grid .chart { width: 144px; }
 .legend { font-size: 12px; margin: 2px 0; }
 .legend span { margin-right: 14px; white-space: nowrap; }
 .texts p { margin: 6px 0 2px; font-size: 13px; }

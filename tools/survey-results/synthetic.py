@@ -11,6 +11,8 @@ import argparse
 import os
 import random
 
+# A few territories, some with more respondents than others.
+TERRITORIES = (7, 12, 19, 27, 3, 35)
 REMARKS = [
     "Анкета понятная, спасибо",
     "Вопросов много, но они интересные",
@@ -32,7 +34,7 @@ def main():
     for i in range(args.count):
         day = rng.randint(1, 28)
         lines = ["%02d.12.2026" % day, str(args.code), str(rng.choice((14, 15, 15, 16, 16, 17))),
-                 str(rng.choice(range(1, 41)) if rng.random() < 0.5 else rng.choice((7, 12, 19, 27)))]
+                 str(rng.choices(TERRITORIES, (6, 5, 4, 3, 2, 1))[0])]
         for n in range(1, 45):
             lines.append("%d,%d,1" % (n, rng.choices(range(1, 6), weights)[0]))
         if args.code == 28 and rng.random() < 0.2:
