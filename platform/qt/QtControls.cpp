@@ -1,6 +1,7 @@
 #include "platform/qt/Native.h"
 
 #include "platform/Dialogs.h"
+#include "platform/qt/Fonts.h"
 
 #include <algorithm>
 #include <limits>
@@ -308,11 +309,7 @@ Rect Control::Bounds() const
 }
 void Control::SetFont(const Font& font)
 {
-    QFont f(ToQt(font.Family));
-    f.setPixelSize(font.PixelHeight);
-    f.setBold(font.Bold);
-    f.setItalic(font.Italic);
-    native_->widget->setFont(f);
+    native_->widget->setFont(ToQFont(font));
     if (native_->autoSize)
         native_->widget->adjustSize();
 }
@@ -636,12 +633,6 @@ Application::Application(int& argc, char** argv)
         ownsToolkit_ = true;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    // The forms are laid out for these Windows fonts; metric-compatible ones stand in where they are missing.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Arial Narrow"),
-                               {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Liberation Sans")});
 }
 Application::~Application()
 {
