@@ -59,8 +59,12 @@ QString RandomText(std::mt19937& rng)
     const int i = pick(rng);
     if (i < pieces.size())
         return pieces[i];
-    if (i == pieces.size())
-        return QString(std::uniform_int_distribution<int>(100, 3000)(rng), QChar(u'ж'));
+    if (i == pieces.size()) {
+        // now and then a paste far beyond the answer's limit, in one line without a blank
+        const int length =
+            std::bernoulli_distribution(0.1)(rng) ? 300000 : std::uniform_int_distribution<int>(100, 3000)(rng);
+        return QString(length, QChar(u'ж'));
+    }
     // a long run with blanks
     QString s;
     while (s.size() < 5000)
