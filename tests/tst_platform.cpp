@@ -38,6 +38,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using testing::FilesIn;
 using testing::Q;
 using testing::ReadFile;
@@ -236,6 +240,13 @@ int NavyPixels(const QImage& image)
 }
 
 enum class Entry { Keys, Paste, InputMethod };
+
+// Allocations made while it lives are not reported as leaks by the leak sanitizer, where one runs.
+#if defined(__SANITIZE_ADDRESS__)
+using LeaksIgnored = __lsan::ScopedDisabler;
+#else
+struct LeaksIgnored {};
+#endif
 
 // Locales built for the test from the system's locale sources, in a folder of their own (LOCPATH), so that the
 // machine's set of locales stays as it is. Empty when the system cannot build the locale.
@@ -1037,6 +1048,8 @@ private slots:
         ui::WriteResult result;
         {
             UserLocale user(locale, folder, programToo);
+            // The C library's newlocale keeps the list it makes of LOCPATH (glibc 2.36): not this program's leak.
+            [[maybe_unused]] LeaksIgnored ignored;
             result = ui::WriteNewFile("missing/0605101530.dat", "1\r\n");
         }
         QCOMPARE(result.Status, ui::WriteStatus::Failed);
