@@ -161,6 +161,29 @@ void Choose(int anketa, int category, int territory, int years = -1, int kinderG
     }
 }
 
+// The five columns of a table row that fills the start form as Choose() does.
+struct Choice {
+    int anketa, category, territory, years, kinderGarden;
+};
+void AddChoiceColumns()
+{
+    QTest::addColumn<int>("anketa");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("territory");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("kinderGarden");
+}
+Choice RowChoice()
+{
+    QFETCH(int, anketa);
+    QFETCH(int, category);
+    QFETCH(int, territory);
+    QFETCH(int, years);
+    QFETCH(int, kinderGarden);
+    return {anketa, category, territory, years, kinderGarden};
+}
+void Choose(const Choice& c) { Choose(c.anketa, c.category, c.territory, c.years, c.kinderGarden); }
+
 void PressStart() { QTest::mouseClick(Widget<QPushButton>(Form1->Button1), Qt::LeftButton); }
 
 QString FixedDate(const QDate& date) { return date.toString(u"dd.MM.yyyy"_s); }
@@ -445,11 +468,7 @@ void StartFormTest::ageCode()
 
 void StartFormTest::validation_data()
 {
-    QTest::addColumn<int>("anketa");
-    QTest::addColumn<int>("category");
-    QTest::addColumn<int>("territory");
-    QTest::addColumn<int>("years");
-    QTest::addColumn<int>("kinderGarden");
+    AddChoiceColumns();
     QTest::addColumn<bool>("complete");
 
     QTest::newRow("no territory") << 3 << 2 << -1 << -1 << -1 << false;
@@ -479,14 +498,10 @@ void StartFormTest::validation_data()
 
 void StartFormTest::validation()
 {
-    QFETCH(int, anketa);
-    QFETCH(int, category);
-    QFETCH(int, territory);
-    QFETCH(int, years);
-    QFETCH(int, kinderGarden);
+    const Choice choice = RowChoice();
     QFETCH(bool, complete);
 
-    Choose(anketa, category, territory, years, kinderGarden);
+    Choose(choice);
     AnketaCode = 99;
     AgeCode = 77;
     TerritoryIndex = 55;
@@ -513,10 +528,10 @@ void StartFormTest::validation()
         QCOMPARE(int(TerritoryIndex), 55);
         QVERIFY(Snapshot() == before);
     } else {
-        QCOMPARE(int(AnketaCode), Codes[anketa][category]);
+        QCOMPARE(int(AnketaCode), Codes[choice.anketa][choice.category]);
         QCOMPARE(ResultLineTexts().value(1), QString::number(AnketaCode));
         QVERIFY(!ResultLineTexts().contains(u"прежний список"_s));
-        QCOMPARE(int(TerritoryIndex), territory);
+        QCOMPARE(int(TerritoryIndex), choice.territory);
         QCOMPARE(helper.Seen().size(), HasQuestionnaire(AnketaCode) ? 2u : 0u);
     }
     QCOMPARE(helper.Unexpected(), 0);
@@ -524,11 +539,7 @@ void StartFormTest::validation()
 
 void StartFormTest::headerLines_data()
 {
-    QTest::addColumn<int>("anketa");
-    QTest::addColumn<int>("category");
-    QTest::addColumn<int>("territory");
-    QTest::addColumn<int>("years");
-    QTest::addColumn<int>("kinderGarden");
+    AddChoiceColumns();
     QTest::addColumn<QStringList>("numbers"); // positions 1 to 3
 
     QTest::newRow("student edition, first territory, 12 лет") << 3 << 2 << 0 << 1 << -1 << QStringList{"30", "15", "1"};
@@ -545,14 +556,10 @@ void StartFormTest::headerLines_data()
 
 void StartFormTest::headerLines()
 {
-    QFETCH(int, anketa);
-    QFETCH(int, category);
-    QFETCH(int, territory);
-    QFETCH(int, years);
-    QFETCH(int, kinderGarden);
+    const Choice choice = RowChoice();
     QFETCH(QStringList, numbers);
 
-    Choose(anketa, category, territory, years, kinderGarden);
+    Choose(choice);
     ModalHelper helper;
     helper.ThenClose().ThenClose();
     const QDate before = QDate::currentDate();
@@ -565,7 +572,7 @@ void StartFormTest::headerLines()
     QVERIFY(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d{4}$"_s).match(lines[0]).hasMatch());
     QVERIFY(lines[0] != Widget<QLineEdit>(Form1->Edit1)->text());
     QCOMPARE(lines.mid(1, 3), numbers);
-    QCOMPARE(int(TerritoryIndex), territory);
+    QCOMPARE(int(TerritoryIndex), choice.territory);
     if (!HasQuestionnaire(numbers[0].toInt()))
         QCOMPARE(lines.size(), 4);
 }
@@ -678,11 +685,7 @@ void StartFormTest::secondRespondent()
 
 void StartFormTest::codesWithoutQuestionnaire_data()
 {
-    QTest::addColumn<int>("anketa");
-    QTest::addColumn<int>("category");
-    QTest::addColumn<int>("territory");
-    QTest::addColumn<int>("years");
-    QTest::addColumn<int>("kinderGarden");
+    AddChoiceColumns();
     QTest::addColumn<QStringList>("numbers");
 
     QTest::newRow("15: preschool satisfaction, pupil") << 7 << 2 << 0 << -1 << -1 << QStringList{"15", "1", "1"};
@@ -693,14 +696,9 @@ void StartFormTest::codesWithoutQuestionnaire_data()
 
 void StartFormTest::codesWithoutQuestionnaire()
 {
-    QFETCH(int, anketa);
-    QFETCH(int, category);
-    QFETCH(int, territory);
-    QFETCH(int, years);
-    QFETCH(int, kinderGarden);
     QFETCH(QStringList, numbers);
 
-    Choose(anketa, category, territory, years, kinderGarden);
+    Choose(RowChoice());
     const Profile before = Snapshot();
     ModalHelper helper;
     PressStart();
