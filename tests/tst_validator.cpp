@@ -184,6 +184,7 @@ private slots:
     void filesOnDisk();
     void ageCodes_data();
     void ageCodes();
+    void names();
 };
 
 void TestValidator::validFiles_data()
@@ -563,6 +564,24 @@ void TestValidator::ageCodes()
     QCOMPARE(QList<int>(given.begin(), given.end()), ages);
     for (qsizetype i = 0; i < texts.size(); ++i)
         QCOMPARE(QString::fromStdString(results::AgeDescription(ages[i])), texts[i]);
+}
+
+// The names a reader shows beside the numbers of a file.
+void TestValidator::names()
+{
+    const QList<std::pair<std::string, QString>> cases{
+        {results::TerritoryName(1), u"Алексеевский р-н"_s},
+        {results::TerritoryName(40), u"ОЦТТ"_s},
+        {results::TerritoryName(0), u""_s},
+        {results::TerritoryName(41), u""_s},
+        {results::QuestionLabel(Additional, 9), u"Вопрос 8б."_s},
+        {results::QuestionLabel(Social6Parent, 45), u"Замечания и предложения"_s},
+        {results::QuestionLabel(Social6Pupil, 45), u""_s},
+        {results::QuestionLabel(24, 1), u""_s},
+        {results::AgeDescription(26), u""_s},
+    };
+    for (const auto& [name, expected] : cases)
+        QCOMPARE(QString::fromStdString(name), expected);
 }
 
 QTEST_APPLESS_MAIN(TestValidator)
