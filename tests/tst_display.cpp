@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +21,7 @@
 
 using testing::ClickButton;
 using testing::ClickCheckBox;
+using testing::Entry;
 using testing::Q;
 using testing::TypeText;
 using testing::U;
@@ -95,30 +95,9 @@ QString Opened(const QString& caption, const QString& memo, const QString& ticke
     return caption + " | " + memo + " | " + ticked;
 }
 
-// How text enters the free-text dialog's memo.
-enum class Entry { Keys, Paste, InputMethod };
-
-void Enter(Entry entry, const QString& text)
-{
-    switch (entry) {
-    case Entry::Keys:
-        TypeText(MemoWidget(), text);
-        break;
-    case Entry::Paste:
-        Paste(MemoWidget(), text);
-        break;
-    case Entry::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(MemoWidget(), &commit);
-        break;
-    }
-    }
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(testing::Entry)
 
 class TestDisplay : public testing::ProgramTest {
     Q_OBJECT
@@ -778,7 +757,7 @@ private slots:
             MemoWidget()->moveCursor(QTextCursor::End);
             if (selectAll)
                 MemoWidget()->selectAll();
-            Enter(entry, text);
+            testing::EnterText(MemoWidget(), entry, text);
             onScreen = MemoWidget()->toPlainText();
             notice = Widget<QLabel>(OtvetForm->LimitLabel)->isVisible();
         });

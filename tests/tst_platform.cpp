@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
-#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -42,6 +41,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+using testing::Entry;
 using testing::FilesIn;
 using testing::Q;
 using testing::ReadFile;
@@ -239,8 +239,6 @@ int NavyPixels(const QImage& image)
     return count;
 }
 
-enum class Entry { Keys, Paste, InputMethod };
-
 // Allocations made while it lives are not reported as leaks by the leak sanitizer, where one runs.
 #if defined(__SANITIZE_ADDRESS__)
 using LeaksIgnored = __lsan::ScopedDisabler;
@@ -326,7 +324,7 @@ Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(ui::ModalResult)
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::WriteStatus)
-Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(testing::Entry)
 
 // Two buttons and a list, for what Enter presses.
 class ButtonPair : public ui::Form {
@@ -998,21 +996,7 @@ private slots:
         memo->moveCursor(QTextCursor::End);
         if (selectAll)
             memo->selectAll();
-        switch (entry) {
-        case Entry::Keys:
-            Type(memo, text);
-            break;
-        case Entry::Paste:
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
-            break;
-        case Entry::InputMethod: {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(memo, &commit);
-            break;
-        }
-        }
+        testing::EnterText(memo, entry, text);
         QTEST(Q(sheet.Notes.Text()), "expected");
         QCOMPARE(limits > 0, cut);
         QCOMPARE(Q(sheet.pasted), entry == Entry::Keys ? QString() : text);

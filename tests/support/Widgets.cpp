@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -38,6 +40,25 @@ void TypeText(QWidget* widget, const QString& text)
 }
 
 void TypeText(QWidget* widget, const std::u16string& text) { TypeText(widget, Q(text)); }
+
+void EnterText(QWidget* memo, Entry entry, const QString& text)
+{
+    switch (entry) {
+    case Entry::Keys:
+        TypeText(memo, text);
+        break;
+    case Entry::Paste:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(memo, &commit);
+        break;
+    }
+    }
+}
 
 QStringList HideVisibleWindows()
 {

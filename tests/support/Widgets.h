@@ -32,6 +32,10 @@ void ClickButton(ui::Button& button);
 void TypeText(QWidget* widget, const QString& text);
 void TypeText(QWidget* widget, const std::u16string& text);
 
+// How text enters a memo: typed key by key, pasted over the clipboard (Ctrl+V), or committed by an input method.
+enum class Entry { Keys, Paste, InputMethod };
+void EnterText(QWidget* memo, Entry entry, const QString& text);
+
 // Hides every visible top-level window and returns their names: a test should leave none behind.
 QStringList HideVisibleWindows();
 
