@@ -255,6 +255,7 @@ private slots:
         QFETCH(QString, moment);
         QFETCH(QString, name);
         TempCurrentFolder folder;
+        folder.SkipCheck(); // a header without answers: only the name and the bytes are in question here
         ResultClock = [m = Moment(moment)] { return m; };
         SetResultLines({"21.12.2026", "30", "15", "7"});
         ModalHelper unexpected;
@@ -294,6 +295,7 @@ private slots:
         QFETCH(QStringList, moments);
         QFETCH(QStringList, names);
         TempCurrentFolder folder;
+        folder.SkipCheck(); // headers without answers, and a file the program did not write
         const QByteArray foreign("written by someone else\r\n");
         if (!existing.isEmpty()) {
             QFile file(Q((folder.Path() / existing.toStdString()).u16string()));

@@ -22,6 +22,19 @@ std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+namespace {
+std::function<void(const std::filesystem::path&)>& FolderCheck()
+{
+    static std::function<void(const std::filesystem::path&)> check;
+    return check;
+}
+} // namespace
+
+void TempCurrentFolder::CheckBeforeRemoval(std::function<void(const std::filesystem::path&)> check)
+{
+    FolderCheck() = std::move(check);
+}
+
 TempCurrentFolder::TempCurrentFolder()
 {
     previous_ = std::filesystem::current_path();
@@ -34,6 +47,8 @@ TempCurrentFolder::TempCurrentFolder()
 TempCurrentFolder::~TempCurrentFolder()
 {
     std::filesystem::current_path(previous_);
+    if (checked_ && FolderCheck())
+        FolderCheck()(path_);
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);

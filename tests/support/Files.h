@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,17 @@ public:
     std::vector<std::string> Files() const { return FilesIn(path_); }
     std::string Read(const std::string& name) const { return ReadFile(path_ / name); }
 
+    // What a test program checks of the files in every such folder before it goes; the programs that drive the
+    // forms check that each result file the program saved passes the result-file validator.
+    static void CheckBeforeRemoval(std::function<void(const std::filesystem::path&)> check);
+    // For a test that saves a result list made by hand, not one that the forms could give: its files are not
+    // checked.
+    void SkipCheck() { checked_ = false; }
+
 private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
+    bool checked_ = true;
 };
 
 } // namespace testing
