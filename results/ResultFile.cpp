@@ -676,6 +676,8 @@ void Checker::CheckQuestions()
             for (int r = 1; r <= AnswerRowCount; ++r)
                 if (rows[static_cast<std::size_t>(r)].Line != 0)
                     (IsFollowUp(q.Option(r)) ? followUps : chosen).push_back(r);
+            // Builds whose space bar toggled a box without the rule of a click saved this; the click rule, which
+            // the keyboard follows too now, leaves one row ticked.
             if (chosen.size() > 1)
                 Warning(rows[static_cast<std::size_t>(chosen[1])].Line,
                         "Вопрос " + QuestionRef(position) + " допускает один ответ, а отмечены варианты " +

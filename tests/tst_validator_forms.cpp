@@ -1,5 +1,7 @@
 // The validator's warnings are what the program really saves: each one produced on the questionnaire form with
-// real clicks, typing and pasting, and then found in the saved file, alone and without any error.
+// real clicks, typing and pasting, and then found in the saved file, alone and without any error. The one
+// exception is several rows of a single choice: builds whose space bar bypassed the click rule saved it, the
+// forms of today cannot.
 #include "support/ModalHelper.h"
 #include "support/Program.h"
 
