@@ -1,0 +1,929 @@
+// The results tool as its users run it: on result files that the program's own forms saved (the student and the
+// parent edition) beside files written by the format (a satisfaction questionnaire, a file with a warning and a
+// broken one). Its workbook and CSV files are read back by Python's own readers, its SPSS syntax is run by PSPP,
+// its report is parsed as XML.
+#include "support/ModalHelper.h"
+#include "support/Program.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sys/resource.h>
+
+using namespace testing;
+
+namespace {
+
+using texts::Ok;
+using texts::Save;
+
+// One respondent's turn through the forms.
+struct Turn {
+    int Category;       // 2 pupil (the student edition), 0 parent
+    int TerritoryIndex; // 0-based item of the territory list
+    const char16_t* Age;
+    int Factor;              // statement n is answered with row n * Factor % 5 + 1
+    const char16_t* Remarks; // typed on the closing remarks of the parent's questionnaire, or none
+    const char* Moment;      // the clock when saving
+    const char* Name;        // the file that moment gives
+};
+
+constexpr char16_t ParentRemarks[] = u"Анкета удобная, спасибо; вопрос \"про дружбу\" — самый важный";
+
+constexpr Turn Turns[] = {
+    {2, 6, u"12 лет", 3, nullptr, "2026-12-21 14:30:55.123", "14305512.dat"},
+    {2, 39, u"другой возраст", 1, nullptr, "2026-12-21 14:31:00.500", "14310050.dat"},
+    {0, 0, u"11 лет", 2, ParentRemarks, "2026-12-03 09:05:07.045", "39050745.dat"},
+};
+
+int RowOf(int factor, int n) { return n * factor % 5 + 1; }
+
+// The free texts of the satisfaction questionnaire's file: commas, quotes, a semicolon and signs of the code page.
+const QString RankOther = QStringLiteral("учит доводить дело до конца");
+const QString PairOther = QStringLiteral("нет времени, много уроков");
+const QString RelationsOther = QStringLiteral("по-разному");
+const QString Difficulty = QStringLiteral("да, далеко ездить");
+const QString Why = QStringLiteral("педагог \"горит\" своим делом; ребёнку нравится, он доволен");
+const QString Elsewhere = QStringLiteral("в Доме детского творчества №2");
+
+// Additional education, parent (code 10), written by the format: each kind of question once at least.
+QStringList SatisfactionLines()
+{
+    QStringList lines{"05.11.2026", "10", "1", "12"};
+    lines << "1,1,4"
+          << "1,2,7"
+          << "1,3,3"
+          << "1,4,6"
+          << "1,5,2"
+          << "1,6,5"
+          << "1,7,1"
+          << "1,8," + RankOther;
+    lines << "2,1,1"
+          << "3,2,1"
+          << "4,3,1"
+          << "5,4,1"
+          << "6,5,1"
+          << "7,6,1";
+    lines << "8,1,1"
+          << "8,3,1"
+          << "10,2,1"
+          << "12,5," + PairOther << "13,1,1"
+          << "14,2,1"
+          << "15,1,1"
+          << "16,3,1";
+    lines << "17,1,1"
+          << "17,6," + RelationsOther << "18,2,1"
+          << "19,2,1"
+          << "20,1,1"
+          << "21,4,1"
+          << "23,1,1";
+    lines << "24,3,1"
+          << "24,8," + Difficulty << "25,2,1"
+          << "26,1,1";
+    for (int k = 1; k <= 14; ++k)
+        lines << QStringLiteral("27,%1,%2").arg(k).arg(k % 6 + 1);
+    lines << "28,1,1"
+          << "29,2,1"
+          << "30,6,1"
+          << "31,1,1"
+          << "31,7," + Why << "32,2,1"
+          << "33,3," + Elsewhere;
+    return lines;
+}
+
+// A pupil's file with two rows ticked on the first statement, as the space bar can leave it: valid, with a warning.
+QStringList WarnedLines()
+{
+    QStringList lines{"10.12.2026", "30", "16", "7", "1,1,1", "1,2,1"};
+    for (int n = 2; n <= 44; ++n)
+        lines << QStringLiteral("%1,1,1").arg(n);
+    return lines;
+}
+
+void WriteLines(const QString& path, const QStringList& lines)
+{
+    QStringEncoder encoder("windows-1251");
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += QByteArray(encoder.encode(line)) + "\r\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ui::DateTime Moment(const char* text)
+{
+    const QDateTime moment =
+        QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    const QDate d = moment.date();
+    const QTime t = moment.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
+}
+
+void Tick(int row) { ClickCheckBox(AnswersForm->AnswerRadio(row)); }
+void Next() { ClickButton(AnswersForm->NextBut); }
+
+// The turn as a person takes it: territory and age on the start form, the start button, "ОК" on the
+// introduction, one row ticked on each statement, the remarks typed into the free-text dialog, the saving.
+void TakeTurn(const Turn& turn)
+{
+    ResultClock = [m = Moment(turn.Moment)] { return m; };
+    Form1->Show();
+    Form1->CategorBox.SetItemIndex(turn.Category);
+    PickItem(Form1->TerrBox, turn.TerritoryIndex);
+    const ui::StringList ages = Form1->YearsBox.Items();
+    const auto age = std::find(ages.begin(), ages.end(), std::u16string(turn.Age));
+    QVERIFY(age != ages.end());
+    PickItem(Form1->YearsBox, static_cast<int>(age - ages.begin()));
+
+    ModalHelper start;
+    start.Then(Ok).ThenClose([&turn](QWidget*) {
+        ModalHelper dialogs;
+        for (int n = 1; n <= 44; ++n) {
+            QCOMPARE(CurrentQuestion, n - 1);
+            Tick(RowOf(turn.Factor, n));
+            if (n < 44 || turn.Remarks)
+                Next();
+        }
+        if (turn.Remarks) {
+            dialogs.Then(Save, [&turn](QWidget*) {
+                TypeText(Widget<QTextEdit>(OtvetForm->OtvetMemo), std::u16string(turn.Remarks));
+            });
+            Tick(1);
+        }
+        dialogs.Then(Ok);
+        Next();
+        QVERIFY(!Widget(*AnswersForm)->isVisible());
+        QCOMPARE(dialogs.Unexpected(), 0);
+    });
+    ClickButton(Form1->Button1);
+    Widget(*Form1)->hide();
+    QVERIFY(start.AllAnswered());
+    QCOMPARE(start.Unexpected(), 0);
+}
+
+struct Outcome {
+    int Status = -1;
+    QString Out, Err;
+};
+
+Outcome Run(const QString& program, const QStringList& args, const QString& folder = {},
+            const std::function<void()>& inChild = {})
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start();
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, {}, QStringLiteral("timed out")};
+    }
+    Outcome o;
+    o.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.Out = QString::fromUtf8(process.readAllStandardOutput());
+    o.Err = QString::fromUtf8(process.readAllStandardError());
+    return o;
+}
+
+Outcome Tool(const QStringList& args, const QString& folder = {}, const std::function<void()>& inChild = {})
+{
+    return Run(QStringLiteral(SURVEY_RESULTS), args, folder, inChild);
+}
+
+// What Python's readers make of a workbook or a CSV file.
+QJsonDocument ReadBack(const QString& path)
+{
+    const Outcome o = Run(QStringLiteral(PYTHON3), {QStringLiteral(TESTS_DIR "/survey_results_tables.py"), path});
+    if (o.Status != 0)
+        qWarning("%s", qPrintable(o.Err));
+    return QJsonDocument::fromJson(o.Out.toUtf8());
+}
+
+QString Why_(const Outcome& o) { return QStringLiteral("status %1\n%2\n%3").arg(o.Status).arg(o.Out, o.Err); }
+
+int SerialDate(const QDate& date) { return static_cast<int>(QDate(1899, 12, 30).daysTo(date)); }
+
+// A data row as the workbook holds it: numbers as numbers, the date as a serial date, empty answers as null.
+using Cells = QJsonArray;
+
+// As the CSV holds it: every field a text, empty answers empty, the date as dd.mm.yyyy.
+QStringList AsCsv(const Cells& cells, const QString& date)
+{
+    QStringList fields;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QJsonValue v = cells[i];
+        fields << (i == 1 ? date : v.isDouble() ? QString::number(v.toInteger()) : v.toString());
+    }
+    return fields;
+}
+
+QStringList Strings(const QJsonArray& array)
+{
+    QStringList list;
+    for (const QJsonValue& v : array)
+        list << (v.isDouble() ? QString::number(v.toInteger()) : v.toString());
+    return list;
+}
+
+QStringList Header(int code)
+{
+    QStringList names{"file", "date", "territory", "territory_name", "age_code", "age_name"};
+    for (int n = 1; n <= 44; ++n)
+        names << QStringLiteral("q%1").arg(n);
+    if (code == 28)
+        names << "q45_1"
+              << "q45_1_text";
+    return names;
+}
+
+// The cells of a sheet row by row, cells left out as null, trailing ones included up to `width`.
+QJsonArray Padded(QJsonArray row, qsizetype width)
+{
+    while (row.size() < width)
+        row.append(QJsonValue::Null);
+    return row;
+}
+
+// The report's tables, lists and headings, read as XML: per section heading (h2) and question heading (h3).
+struct Block {
+    QString Section, Heading;
+    QList<QStringList> Rows;
+    QStringList Items;
+};
+
+QList<Block> ParseReport(const QByteArray& html, QString& error)
+{
+    QList<Block> blocks{Block{}};
+    QXmlStreamReader xml(html);
+    QString section, heading;
+    QStringList row;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            if (xml.isEndElement() && xml.name() == u"tr")
+                blocks.back().Rows << row;
+            continue;
+        }
+        const auto name = xml.name();
+        if (name == u"script" || xml.attributes().hasAttribute(QStringLiteral("src")) ||
+            xml.attributes().value(QStringLiteral("href")).startsWith(u"http")) {
+            error = QStringLiteral("a script or an outside reference: ") + name.toString();
+            return {};
+        }
+        if (name == u"h2" || name == u"h3") {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+            (name == u"h2" ? section : heading) = text;
+            if (name == u"h2")
+                heading.clear();
+            blocks << Block{section, heading, {}, {}};
+        } else if (name == u"tr") {
+            row.clear();
+        } else if (name == u"td" || name == u"th") {
+            row << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        } else if (name == u"li") {
+            blocks.back().Items << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        } else if (name == u"p") {
+            blocks.back().Items << xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        }
+    }
+    if (xml.hasError())
+        error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    return blocks;
+}
+
+const Block* FindBlock(const QList<Block>& blocks, const QString& section, const QString& heading)
+{
+    for (const Block& b : blocks)
+        if (b.Section.startsWith(section) && b.Heading.startsWith(heading))
+            return &b;
+    return nullptr;
+}
+
+// The first cells of the row that starts with `first`, as many as `expected` has.
+QStringList RowStarting(const Block& block, const QString& first, qsizetype count)
+{
+    for (const QStringList& row : block.Rows)
+        if (!row.isEmpty() && row[0] == first)
+            return row.mid(0, count);
+    return {QStringLiteral("<no row %1>").arg(first)};
+}
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+} // namespace
+
+class TestSurveyResults : public ProgramTest {
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    QString fixture_; // pc1: the student edition's files; pc2: the parent's, code 10, the warned and the broken file
+    QDate today_;
+
+    QString Shown(const char* relative) const { return fixture_ + "/" + QString::fromLatin1(relative); }
+
+    // The respondents of codes 30 and 28 in file order, as the workbook holds them.
+    Cells Respondent(const Turn& turn, const char* folder) const
+    {
+        static const char16_t* const territories[] = {u"Алексеевский р-н", u"Воскресенский р-н", u"ОЦТТ"};
+        const int territory = turn.TerritoryIndex + 1;
+        const char16_t* name = territory == 1 ? territories[0] : territory == 7 ? territories[1] : territories[2];
+        const int ageCode = turn.Age == std::u16string_view(u"11 лет")   ? 14
+                            : turn.Age == std::u16string_view(u"12 лет") ? 15
+                                                                         : 17;
+        const char* ageName = ageCode == 14   ? "11 лет (6 класс)"
+                              : ageCode == 15 ? "12 лет (6 класс)"
+                                              : "другой возраст (6 класс)";
+        Cells cells{Shown(folder) + "/" + turn.Name, SerialDate(today_), territory, QString::fromUtf16(name), ageCode,
+                    QString::fromUtf8(ageName)};
+        for (int n = 1; n <= 44; ++n)
+            cells.append(RowOf(turn.Factor, n));
+        if (turn.Remarks) {
+            cells.append(1);
+            cells.append(QString::fromUtf16(turn.Remarks));
+        }
+        return cells;
+    }
+
+    Cells Warned() const
+    {
+        Cells cells{Shown("pc2/warned.dat"),
+                    SerialDate(QDate(2026, 12, 10)),
+                    7,
+                    QStringLiteral("Воскресенский р-н"),
+                    16,
+                    QStringLiteral("13 лет (6 класс)"),
+                    QJsonValue::Null};
+        for (int n = 2; n <= 44; ++n)
+            cells.append(1);
+        return cells;
+    }
+
+    // The code-10 respondent's cells by variable name.
+    static QList<std::pair<QString, QJsonValue>> SatisfactionCells()
+    {
+        return {
+            {"date", SerialDate(QDate(2026, 11, 5))},
+            {"territory", 12},
+            {"territory_name", "Ивановский р-н"},
+            {"age_code", 1},
+            {"age_name", "возраст не спрашивался"},
+            {"q1_1", 4},
+            {"q1_2", 7},
+            {"q1_7", 1},
+            {"q1_8", 1},
+            {"q1_8_text", RankOther},
+            {"q2", 1},
+            {"q7", 6},
+            {"q8_1", 1},
+            {"q8_2", 0},
+            {"q8_3", 1},
+            {"q8_5", 0},
+            {"q9_1", 0},
+            {"q11_1", 0},
+            {"q12_5", 1},
+            {"q12_5_text", PairOther},
+            {"q15_1", 1},
+            {"q17_6", 1},
+            {"q17_6_text", RelationsOther},
+            {"q24_1", 0},
+            {"q24_3", 1},
+            {"q24_8_text", Difficulty},
+            {"q27_1", 2},
+            {"q27_6", 1},
+            {"q27_14", 3},
+            {"q30", 6},
+            {"q31", 1},
+            {"q31_7_text", Why},
+            {"q33", 3},
+            {"q33_3_text", Elsewhere},
+        };
+    }
+
+    void CompareSheet(const QJsonArray& rows, const QStringList& header, const QList<Cells>& respondents)
+    {
+        QCOMPARE(Strings(rows[0].toArray()), header);
+        QCOMPARE(rows.size(), respondents.size() + 1);
+        for (qsizetype r = 0; r < respondents.size(); ++r)
+            for (qsizetype c = 0; c < header.size(); ++c)
+                QVERIFY2(Padded(rows[r + 1].toArray(), header.size())[c] == respondents[r][c],
+                         qPrintable(QStringLiteral("row %1, %2: %3")
+                                        .arg(r + 1)
+                                        .arg(header[c], QJsonDocument(rows[r + 1].toArray()).toJson())));
+    }
+
+    QString Output(const QString& name) const { return work_.path() + "/" + name; }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramTest::initTestCase();
+        QVERIFY(work_.isValid());
+        fixture_ = work_.path() + "/fixture";
+        today_ = QDate::currentDate();
+        for (const char* folder : {"pc1", "pc2"})
+            QVERIFY(QDir().mkpath(fixture_ + "/" + folder));
+        const QString previous = QDir::currentPath();
+        for (const Turn& turn : Turns) {
+            QVERIFY(QDir::setCurrent(fixture_ + (turn.Category == 0 ? "/pc2" : "/pc1")));
+            TakeTurn(turn);
+            if (QTest::currentTestFailed())
+                break;
+        }
+        QDir::setCurrent(previous);
+        if (QDate::currentDate() != today_)
+            QSKIP("the fixture was made across midnight");
+        QCOMPARE(FilesIn(fixture_ + "/pc1"), QStringList({"14305512.dat", "14310050.dat"}));
+        QCOMPARE(FilesIn(fixture_ + "/pc2"), QStringList{"39050745.dat"});
+        WriteLines(fixture_ + "/pc2/satisfaction.dat", SatisfactionLines());
+        WriteLines(fixture_ + "/pc2/warned.dat", WarnedLines());
+        WriteLines(fixture_ + "/pc2/broken.dat", {"21.12.2026", "30", "15", "7", "1,9,1"});
+    }
+
+    void checkListsEveryProblemAndSums()
+    {
+        const Outcome all = Tool({"check", fixture_});
+        QVERIFY2(all.Status == 1, qPrintable(Why_(all)));
+        const QStringList lines = all.Out.split(u'\n');
+        QVERIFY2(lines.contains(Shown("pc2/broken.dat") +
+                                ":5: ошибка: У вопроса 1 (Вопрос 1.) нет варианта 9: вариантов у него 5."),
+                 qPrintable(all.Out));
+        QVERIFY2(std::any_of(
+                     lines.begin(), lines.end(),
+                     [&](const QString& l) { return l.startsWith(Shown("pc2/warned.dat") + ":6: предупреждение: "); }),
+                 qPrintable(all.Out));
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString& l) {
+                                 return l.startsWith(Shown("pc2/satisfaction.dat") + ":") &&
+                                        l.contains(u": предупреждение: ");
+                             }),
+                 qPrintable(all.Out));
+        for (const char* line :
+             {"Прочитано файлов: 6", "  годных: 5", "    из них с предупреждениями: 2", "  с ошибками: 1",
+              "  10 «Удовлетворенность качеством дополнительного образования Родитель»: файлов 1, "
+              "годных 1, с предупреждениями 1, с ошибками 0",
+              "  28 «Социальный опыт 6кл Родитель»: файлов 1, годных 1, с предупреждениями 0, с "
+              "ошибками 0",
+              "  30 «Социальный опыт 6кл Обучающийся»: файлов 4, годных 3, с предупреждениями 1, с "
+              "ошибками 1"})
+            QVERIFY2(lines.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + "\n" + all.Out));
+        // Files the forms saved have no problem at all.
+        const Outcome saved = Tool({"check", fixture_ + "/pc1", fixture_ + "/pc2/39050745.dat"});
+        QVERIFY2(saved.Status == 0, qPrintable(Why_(saved)));
+        QVERIFY(saved.Out.startsWith(QStringLiteral("Прочитано файлов: 3\n  годных: 3\n")));
+    }
+
+    void exportWorkbook()
+    {
+        const QString workbook = Output("results.xlsx");
+        const Outcome o = Tool({"export", fixture_, "-o", workbook});
+        QVERIFY2(o.Status == 1, qPrintable(Why_(o))); // the broken file is left out
+        QVERIFY2(o.Err.contains(Shown("pc2/broken.dat") + ":5: "), qPrintable(o.Err));
+        const QJsonArray sheets = ReadBack(workbook).array();
+        QStringList names;
+        for (const QJsonValue& sheet : sheets) {
+            names << sheet["name"].toString();
+            QCOMPARE(sheet["frozen"].toInt(), 1);
+        }
+        QCOMPARE(names, QStringList({"Сводка", "Анкета 10", "Переменные 10", "Анкета 28", "Переменные 28", "Анкета 30",
+                                     "Переменные 30"}));
+
+        CompareSheet(sheets[5]["rows"].toArray(), Header(30),
+                     {Respondent(Turns[0], "pc1"), Respondent(Turns[1], "pc1"), Warned()});
+        CompareSheet(sheets[3]["rows"].toArray(), Header(28), {Respondent(Turns[2], "pc2")});
+
+        const QJsonArray satisfaction = sheets[1]["rows"].toArray();
+        QCOMPARE(satisfaction.size(), 2);
+        const QStringList header = Strings(satisfaction[0].toArray());
+        const QJsonArray cells = Padded(satisfaction[1].toArray(), header.size());
+        QCOMPARE(cells[0].toString(), Shown("pc2/satisfaction.dat"));
+        for (const auto& [name, value] : SatisfactionCells()) {
+            const qsizetype column = header.indexOf(name);
+            QVERIFY2(column >= 0, qPrintable(name));
+            QVERIFY2(cells[column] == value,
+                     qPrintable(name + ": " + QJsonDocument(QJsonArray{cells[column]}).toJson()));
+        }
+        // The follow-up "Почему?" is a text beside the choice, not a choice of its own.
+        QVERIFY(!header.contains("q31_7"));
+
+        // The variables explained: each with its question and option, each value with its meaning.
+        auto explained = [](const QJsonArray& rows, const QString& variable) {
+            QList<QStringList> found;
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                if (rows[i].toArray().first().toString() != variable)
+                    continue;
+                found << Strings(rows[i].toArray());
+                for (qsizetype k = i + 1; k < rows.size() && rows[k].toArray().first().isNull(); ++k)
+                    found << Strings(rows[k].toArray()).mid(2);
+            }
+            return found;
+        };
+        const QList<QStringList> q1 = explained(sheets[6]["rows"].toArray(), "q1");
+        QCOMPARE(q1.size(), 6);
+        QVERIFY2(q1[0][1].startsWith(QStringLiteral("Вопрос 1. ")), qPrintable(q1[0][1]));
+        QCOMPARE(q1.mid(1), QList<QStringList>({{"1", "Да"},
+                                                {"2", "Скорее да, чем нет"},
+                                                {"3", "В зависимости от ситуации"},
+                                                {"4", "Скорее нет, чем да"},
+                                                {"5", "Нет"}}));
+        const QList<QStringList> q33 = explained(sheets[2]["rows"].toArray(), "q33");
+        QCOMPARE(q33.mid(1),
+                 QList<QStringList>({{"1", "во Дворце"}, {"2", "в Центре"}, {"3", "в другом УДО (указать)"}}));
+        const QList<QStringList> q9_1 = explained(sheets[2]["rows"].toArray(), "q9_1");
+        QVERIFY2(q9_1[0][1].contains(QStringLiteral("Вопрос 8б.")) && q9_1[0][1].contains(QStringLiteral("не нужно")),
+                 qPrintable(q9_1[0][1]));
+        QCOMPARE(q9_1.mid(1), QList<QStringList>({{"0", "не отмечено"}, {"1", "отмечено"}}));
+        const QList<QStringList> q27_1 = explained(sheets[2]["rows"].toArray(), "q27_1");
+        QCOMPARE(q27_1.value(1), QStringList({"1", "очень важно"}));
+        QCOMPARE(q27_1.value(6), QStringList({"6", "затрудняюсь ответить"}));
+
+        const QJsonArray summary = sheets[0]["rows"].toArray();
+        QCOMPARE(Strings(summary[3].toArray()), QStringList({"30", "Социальный опыт 6кл Обучающийся", "3"}));
+        QVERIFY2(QJsonDocument(summary).toJson().contains(Shown("pc2/broken.dat").toUtf8()), "broken file not listed");
+    }
+
+    void exportCsv()
+    {
+        const Outcome o = Tool({"export", fixture_, "-o", Output("results.csv")});
+        QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        QCOMPARE(FilesIn(work_.path()).filter(QStringLiteral("results-")),
+                 QStringList({"results-10.csv", "results-10.sps", "results-28.csv", "results-28.sps", "results-30.csv",
+                              "results-30.sps"}));
+        const QString today = today_.toString(QStringLiteral("dd.MM.yyyy"));
+        const QJsonObject students = ReadBack(Output("results-30.csv")).object();
+        QVERIFY(students["bom"].toBool());
+        const QJsonArray rows = students["rows"].toArray();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(Strings(rows[0].toArray()), Header(30));
+        QCOMPARE(Strings(rows[1].toArray()), AsCsv(Respondent(Turns[0], "pc1"), today));
+        QCOMPARE(Strings(rows[2].toArray()), AsCsv(Respondent(Turns[1], "pc1"), today));
+        QCOMPARE(Strings(rows[3].toArray()), AsCsv(Warned(), QStringLiteral("10.12.2026")));
+        const QJsonArray parents = ReadBack(Output("results-28.csv")).object()["rows"].toArray();
+        QCOMPARE(Strings(parents[1].toArray()), AsCsv(Respondent(Turns[2], "pc2"), today));
+
+        // Free texts are quoted with their quotes doubled; the separator of Russian spreadsheets is quoted too.
+        const QByteArray parentsBytes = ReadBytes(Output("results-28.csv"));
+        QVERIFY(parentsBytes.endsWith(
+            QStringLiteral(",1,\"Анкета удобная, спасибо; вопрос \"\"про дружбу\"\" — самый важный\"\r\n").toUtf8()));
+        const QByteArray satisfactionBytes = ReadBytes(Output("results-10.csv"));
+        for (const char* field : {",\"педагог \"\"горит\"\" своим делом; ребёнку нравится, он доволен\",",
+                                  ",\"да, далеко ездить\",", ",в Доме детского творчества №2\r\n", ",по-разному,"})
+            QVERIFY2(satisfactionBytes.contains(field), field);
+        const QJsonArray satisfaction = ReadBack(Output("results-10.csv")).object()["rows"].toArray();
+        const QStringList header = Strings(satisfaction[0].toArray());
+        const QStringList fields = Strings(satisfaction[1].toArray());
+        for (const auto& [name, value] : SatisfactionCells())
+            if (name != "date")
+                QCOMPARE(fields.value(header.indexOf(name)),
+                         value.isDouble() ? QString::number(value.toInteger()) : value.toString());
+        QCOMPARE(fields.value(header.indexOf("date")), QStringLiteral("05.11.2026"));
+    }
+
+    // PSPP runs each syntax file, reading its CSV: the labels, levels and frequencies it prints are the fixture's.
+    void spssSyntaxThroughPspp_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<QStringList>("expected"); // lines of PSPP's CSV output
+        QTest::newRow("pupils (30)") << 30 << "FREQUENCIES /VARIABLES=q1 territory age_code."
+                                     << QStringList{
+                                            "q1,7,Вопрос 1. Я имею хорошие и прочные знания по всем предметам,Ordinal,"
+                                            "Input,8,Right,F2.0,F2.0",
+                                            "territory,3,Территория (номер),Nominal,Input,8,Right,F2.0,F2.0",
+                                            ",5,Нет",
+                                            "Valid,\"Скорее да, чем нет\",1,33.3%,50.0%,50.0%",
+                                            ",\"Скорее нет, чем да\",1,33.3%,50.0%,100.0%",
+                                            "Missing,.,1,33.3%,,",
+                                            "Valid,Воскресенский р-н,2,66.7%,66.7%,66.7%",
+                                            ",ОЦТТ,1,33.3%,33.3%,100.0%",
+                                            "Valid,12 лет (6 класс),1,33.3%,33.3%,33.3%",
+                                            ",13 лет (6 класс),1,33.3%,33.3%,66.7%",
+                                            ",другой возраст (6 класс),1,33.3%,33.3%,100.0%",
+                                        };
+        const QString remarks = QString::fromUtf16(ParentRemarks);
+        QTest::newRow("parents (28)")
+            << 28 << "LIST /VARIABLES=file date q45_1 q45_1_text."
+            << QStringList{
+                   QStringLiteral("q45_1_text,52,Замечания и предложения — Комментарий: (текст),Nominal,Input,32,Left,"
+                                  "A%1,A%1")
+                       .arg(remarks.toUtf8().size()),
+                   "Замечания и предложения — Комментарий:,0,не отмечено",
+                   Shown("pc2/39050745.dat") + "," + today_.toString(QStringLiteral("dd.MM.yyyy")) + ",1,\"" +
+                       QString(remarks).replace("\"", "\"\"") + "\"",
+               };
+        QTest::newRow("additional education (10)")
+            << 10 << "LIST /VARIABLES=q1_1 q1_8_text q27_14 q31 q31_7_text q33 q33_3_text."
+            << QStringList{
+                   "q31,118,Вопрос 27. Порекомендовали бы Вы это УДО своим знакомым?,Ordinal,Input,8,Right,F2.0,F2.0",
+                   "q33,121,Вопрос 29. Ваш ребенок занимается:,Nominal,Input,8,Right,F2.0,F2.0",
+                   "Вопрос 29. Ваш ребенок занимается:,1,во Дворце",
+                   ",3,в другом УДО (указать)",
+                   "4," + RankOther + ",3,1,\"" + QString(Why).replace("\"", "\"\"") + "\",3," + Elsewhere,
+               };
+    }
+    void spssSyntaxThroughPspp()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, commands);
+        QFETCH(QStringList, expected);
+        if (QStringLiteral(PSPP).isEmpty())
+            QSKIP("PSPP is not installed (Debian: pspp)");
+        if (!QFile::exists(Output(QStringLiteral("results-%1.sps").arg(code)))) {
+            const Outcome o = Tool({"export", fixture_, "-o", Output("results.csv"), "--force"});
+            QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        }
+        const QString job = Output(QStringLiteral("job-%1.sps").arg(code));
+        WriteBytes(job, QStringLiteral("INSERT FILE='results-%1.sps'.\nDISPLAY DICTIONARY.\n%2\n")
+                            .arg(code)
+                            .arg(commands)
+                            .toUtf8());
+        const Outcome o = Run(QStringLiteral(PSPP), {"-O", "format=csv", "-o", "pspp.csv", job}, work_.path());
+        QVERIFY2(o.Status == 0, qPrintable(Why_(o)));
+        const QString printed = QString::fromUtf8(ReadBytes(Output("pspp.csv")));
+        QVERIFY2(!printed.contains(QStringLiteral("error"), Qt::CaseInsensitive) &&
+                     !printed.contains(QStringLiteral("warning"), Qt::CaseInsensitive),
+                 qPrintable(printed));
+        const QStringList lines = printed.split(u'\n');
+        for (const QString& line : expected)
+            QVERIFY2(lines.contains(line), qPrintable(line + "\n---\n" + printed));
+    }
+
+    void reportPage()
+    {
+        const QString page = Output("report.html");
+        const Outcome o = Tool({"report", fixture_, "-o", page});
+        QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        QString error;
+        const QList<Block> blocks = ParseReport(ReadBytes(page), error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        const QString pupils = QStringLiteral("Анкета 30. Социальный опыт 6кл Обучающийся");
+        const QString parents = QStringLiteral("Анкета 28. Социальный опыт 6кл Родитель");
+        const QString additional =
+            QStringLiteral("Анкета 10. Удовлетворенность качеством дополнительного образования Родитель");
+        QVERIFY(blocks.front().Items.contains(Shown("pc2/broken.dat") +
+                                              ":5: У вопроса 1 (Вопрос 1.) нет варианта 9: вариантов у него 5."));
+        struct Expect {
+            QString Section, Heading;
+            QStringList Row;
+        };
+        const QList<Expect> expected{
+            {pupils, "Респонденты по территориям", {"7. Воскресенский р-н", "2", "66,7 %"}},
+            {pupils, "Респонденты по территориям", {"40. ОЦТТ", "1", "33,3 %"}},
+            {pupils, "Респонденты по возрасту", {"13 лет (6 класс) (код 16)", "1", "33,3 %"}},
+            {pupils, "Вопрос 1.", {"Да", "0", "0,0 %"}},
+            {pupils, "Вопрос 1.", {"Скорее да, чем нет", "1", "33,3 %"}},
+            {pupils, "Вопрос 1.", {"Скорее нет, чем да", "1", "33,3 %"}},
+            {pupils, "Вопрос 1.", {"отмечено несколько вариантов", "1", "33,3 %"}},
+            {pupils, "Вопрос 44.", {"Да", "1", "33,3 %"}},
+            {parents, "Респонденты по территориям", {"1. Алексеевский р-н", "1", "100,0 %"}},
+            {parents, "Замечания и предложения", {"Комментарий:", "1", "100,0 %"}},
+            {additional,
+             "Вопрос 1.",
+             {"позволяет занять свободное время", "0,0 %", "0,0 %", "0,0 %", "100,0 %", "0,0 %", "0,0 %", "0,0 %",
+              "0,0 %", "4,00"}},
+            {additional, "Вопрос 1.", {"готовит к выбору будущей профессиональной деятельности", "100,0 %"}},
+            {additional, "Вопрос 1.", {"другое(указать)", "1", "100,0 %"}},
+            {additional, "Вопрос 8б.", {"ничего не отмечено", "1", "100,0 %"}},
+            {additional, "Вопрос 20.", {"нет, не испытывает", "0", "0,0 %"}},
+            {additional, "Вопрос 20.", {"да, высокие требования со стороны педагогов", "1", "100,0 %"}},
+            {additional,
+             "Вопрос 23.",
+             {"профессионализм педагогов", "0,0 %", "100,0 %", "0,0 %", "0,0 %", "0,0 %", "0,0 %", "0,0 %"}},
+            {additional, "Вопрос 29.", {"в другом УДО (указать)", "1", "100,0 %"}},
+        };
+        for (const Expect& e : expected) {
+            const Block* block = FindBlock(blocks, e.Section, e.Heading);
+            QVERIFY2(block, qPrintable(e.Section + " / " + e.Heading));
+            QCOMPARE(RowStarting(*block, e.Row[0], e.Row.size()), e.Row);
+        }
+        const QList<std::pair<QString, QString>> typed{{parents, QString::fromUtf16(ParentRemarks)},
+                                                       {additional, Why},
+                                                       {additional, RankOther},
+                                                       {additional, Difficulty},
+                                                       {additional, Elsewhere},
+                                                       {additional, PairOther}};
+        for (const auto& [section, text] : typed) {
+            bool listed = false;
+            for (const Block& b : blocks)
+                listed = listed || (b.Section == section && b.Items.contains(text));
+            QVERIFY2(listed, qPrintable(text));
+        }
+        const Block* total = FindBlock(blocks, pupils, QString());
+        QVERIFY(total && total->Items.contains(QStringLiteral("Респондентов: 3")));
+    }
+
+    // An output that exists is replaced only with --force; without it nothing at all is written.
+    void refusesToOverwrite_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("existing");   // the file already there
+        QTest::addColumn<QStringList>("absent"); // files that must not appear
+        QTest::newRow("workbook") << QStringList{"export", "-o", "out.xlsx"} << "out.xlsx" << QStringList();
+        QTest::newRow("one of the CSV files")
+            << QStringList{"export", "-o", "out.csv"} << "out-30.sps"
+            << QStringList{"out-10.csv", "out-10.sps", "out-28.csv", "out-28.sps", "out-30.csv"};
+        QTest::newRow("report") << QStringList{"report", "-o", "out.html"} << "out.html" << QStringList();
+    }
+    void refusesToOverwrite()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, existing);
+        QFETCH(QStringList, absent);
+        QTemporaryDir folder;
+        const QByteArray earlier("an earlier output\n");
+        WriteBytes(folder.path() + "/" + existing, earlier);
+        command.insert(1, fixture_);
+        const Outcome refused = Tool(command, folder.path());
+        QCOMPARE(refused.Status, 2);
+        QVERIFY2(refused.Err.contains(existing + " уже существует. Чтобы заменить его, добавьте --force"),
+                 qPrintable(refused.Err));
+        QCOMPARE(ReadBytes(folder.path() + "/" + existing), earlier);
+        QCOMPARE(FilesIn(folder.path()), QStringList{existing});
+
+        const Outcome forced = Tool(command + QStringList{"--force"}, folder.path());
+        QVERIFY2(forced.Status == 1, qPrintable(Why_(forced)));
+        QVERIFY(ReadBytes(folder.path() + "/" + existing) != earlier);
+        for (const QString& name : absent)
+            QVERIFY2(QFile::exists(folder.path() + "/" + name), qPrintable(name));
+        for (const QString& name : FilesIn(folder.path()))
+            QVERIFY2(!name.startsWith(u'.'), qPrintable(name)); // no temporary file left behind
+    }
+
+    // Every failure: a Russian message, status 2, and no output, not even a half-written one.
+    void failuresSayWhyAndWriteNothing_data()
+    {
+        QTest::addColumn<QStringList>("command"); // "@" stands for the fixture, "~" for an empty folder
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("smallFileLimit");
+        QTest::newRow("check: no such folder")
+            << QStringList{"check", "нет-такой-папки"} << "Нет такого файла или папки: нет-такой-папки" << false;
+        QTest::newRow("export: no such folder") << QStringList{"export", "@", "нет-такой-папки", "-o", "out.xlsx"}
+                                                << "Нет такого файла или папки: нет-такой-папки" << false;
+        QTest::newRow("collect: no such source") << QStringList{"collect", "нет-такой-папки", "-o", "archive"}
+                                                 << "Нет такого файла или папки: нет-такой-папки" << false;
+        QTest::newRow("check: empty folder")
+            << QStringList{"check", "~"} << "Файлов результатов (*.dat) не найдено" << false;
+        QTest::newRow("report: empty folder")
+            << QStringList{"report", "~", "-o", "out.html"} << "Файлов результатов (*.dat) не найдено" << false;
+        QTest::newRow("export: no format") << QStringList{"export", "@", "-o", "out.ods"}
+                                           << "Формат выгрузки задаётся расширением файла: .xlsx или .csv" << false;
+        QTest::newRow("export: output folder missing")
+            << QStringList{"export", "@", "-o", "нет-такой-папки/out.xlsx"}
+            << "Не удалось записать файл нет-такой-папки/out.xlsx: нет такого файла или папки" << false;
+        QTest::newRow("export: disk full") << QStringList{"export", "@", "-o", "out.xlsx"}
+                                           << "Не удалось записать файл out.xlsx: файл слишком велик" << true;
+        QTest::newRow("report: disk full") << QStringList{"report", "@", "-o", "out.html"}
+                                           << "Не удалось записать файл out.html: файл слишком велик" << true;
+        QTest::newRow("unknown option") << QStringList{"check", "--quick", "@"} << "Неизвестный параметр: --quick"
+                                        << false;
+        QTest::newRow("unknown command") << QStringList{"print", "@"} << "Нет такой команды, файла или папки: print"
+                                         << false;
+    }
+    void failuresSayWhyAndWriteNothing()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, message);
+        QFETCH(bool, smallFileLimit);
+        QTemporaryDir folder;
+        QVERIFY(QDir().mkpath(folder.path() + "/empty"));
+        command.replaceInStrings(QRegularExpression("^@$"), fixture_);
+        command.replaceInStrings(QRegularExpression("^~$"), folder.path() + "/empty");
+        // A file size limit makes the disk look full to the tool's writes.
+        const Outcome o = Tool(command, folder.path(),
+                               smallFileLimit ? std::function<void()>([] {
+                                   std::signal(SIGXFSZ, SIG_IGN);
+                                   rlimit limit{4096, 4096};
+                                   ::setrlimit(RLIMIT_FSIZE, &limit);
+                               })
+                                              : std::function<void()>());
+        QCOMPARE(o.Status, 2);
+        QVERIFY2(o.Err.contains(message), qPrintable(o.Err));
+        QCOMPARE(FilesIn(folder.path()), QStringList());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"empty"});
+    }
+
+    // Three survey computers: a name taken twice by different files, a file byte for byte the same as another
+    // (under its own name and under another one), a name already taken in the archive; then the same again.
+    void collectTakesEachFileOnce()
+    {
+        QTemporaryDir root;
+        const QString r = root.path();
+        const QByteArray abc("abc"), twoBlocks("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            million(1000000, 'a'), earlier("written earlier\r\n");
+        WriteBytes(r + "/pc1/a.dat", abc);
+        WriteBytes(r + "/pc1/b.dat", twoBlocks);
+        WriteBytes(r + "/pc2/a.dat", QByteArray());
+        WriteBytes(r + "/pc2/sub/c.dat", million);
+        WriteBytes(r + "/pc3/b.dat", twoBlocks);
+        WriteBytes(r + "/pc3/d.DAT", abc);
+        WriteBytes(r + "/pc3/notes.txt", "not a result file");
+        WriteBytes(r + "/archive/a.dat", earlier);
+        const QStringList command{"collect", r + "/pc1", r + "/pc2", r + "/pc3", "-o", r + "/archive"};
+
+        const Outcome first = Tool(command);
+        QVERIFY2(first.Status == 0, qPrintable(Why_(first)));
+        for (const char* line :
+             {"Найдено файлов: 6", "  скопировано в архив: 4 (под новым именем из-за совпадения имён: 2)",
+              "  повторы (такой же файл уже есть в архиве): 2", "  собраны раньше: 0"})
+            QVERIFY2(first.Out.split(u'\n').contains(QString::fromUtf8(line)), qPrintable(first.Out));
+        const std::map<QString, QByteArray> archive{
+            {"a.dat", earlier}, {"a-2.dat", abc}, {"a-3.dat", QByteArray()}, {"b.dat", twoBlocks}, {"c.dat", million}};
+        auto compareArchive = [&] {
+            QStringList names;
+            for (const auto& [name, bytes] : archive) {
+                names << name;
+                QVERIFY2(ReadBytes(r + "/archive/" + name) == bytes, qPrintable(name));
+            }
+            names << "index.csv";
+            names.sort();
+            QCOMPARE(FilesIn(r + "/archive"), names);
+        };
+        compareArchive();
+        // SHA-256 of the known test vectors: "abc", 56 bytes that fill a second block, a million "a", nothing.
+        const QString shaAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+        const QString shaTwoBlocks = "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1";
+        const QString shaMillion = "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
+        const QString shaEmpty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+        const QJsonObject index = ReadBack(r + "/archive/index.csv").object();
+        QVERIFY(index["bom"].toBool());
+        QList<QStringList> rows;
+        for (const QJsonValue& row : index["rows"].toArray())
+            rows << Strings(row.toArray());
+        QCOMPARE(rows, QList<QStringList>({{"Исходный файл", "Имя в архиве", "SHA-256"},
+                                           {r + "/pc1/a.dat", "a-2.dat", shaAbc},
+                                           {r + "/pc1/b.dat", "b.dat", shaTwoBlocks},
+                                           {r + "/pc2/a.dat", "a-3.dat", shaEmpty},
+                                           {r + "/pc2/sub/c.dat", "c.dat", shaMillion},
+                                           {r + "/pc3/b.dat", "b.dat", shaTwoBlocks},
+                                           {r + "/pc3/d.DAT", "a-2.dat", shaAbc}}));
+
+        const QByteArray indexBytes = ReadBytes(r + "/archive/index.csv");
+        const Outcome again = Tool(command);
+        QVERIFY2(again.Status == 0, qPrintable(Why_(again)));
+        QVERIFY2(again.Out.contains(QStringLiteral("скопировано в архив: 0\n")) &&
+                     again.Out.contains(QStringLiteral("собраны раньше: 6\n")),
+                 qPrintable(again.Out));
+        compareArchive();
+        QCOMPARE(ReadBytes(r + "/archive/index.csv"), indexBytes);
+        // The sources are as they were.
+        QCOMPARE(ReadBytes(r + "/pc2/sub/c.dat"), million);
+        QCOMPARE(FilesIn(r + "/pc3"), QStringList({"b.dat", "d.DAT", "notes.txt"}));
+    }
+
+    // Folders dropped onto the program: the workbook and the report in the first folder, never over earlier ones.
+    void droppedFoldersGetWorkbookAndReport()
+    {
+        QTemporaryDir folder;
+        for (const char* name : {"14305512.dat", "14310050.dat"})
+            QVERIFY(QFile::copy(fixture_ + "/pc1/" + name, folder.path() + "/" + name));
+        const Outcome first = Tool({folder.path(), fixture_ + "/pc2"});
+        QVERIFY2(first.Status == 1, qPrintable(Why_(first)));
+        QVERIFY2(first.Out.contains(QStringLiteral("Прочитано файлов: 6\n")), qPrintable(first.Out));
+        QCOMPARE(FilesIn(folder.path()), QStringList({"14305512.dat", "14310050.dat", "report.html", "results.xlsx"}));
+        const QByteArray workbook = ReadBytes(folder.path() + "/results.xlsx");
+        const Outcome second = Tool({folder.path()});
+        QVERIFY2(second.Status == 0, qPrintable(Why_(second)));
+        QCOMPARE(FilesIn(folder.path()), QStringList({"14305512.dat", "14310050.dat", "report-2.html", "report.html",
+                                                      "results-2.xlsx", "results.xlsx"}));
+        QCOMPARE(ReadBytes(folder.path() + "/results.xlsx"), workbook);
+        const QJsonArray summary = ReadBack(folder.path() + "/results-2.xlsx").array().first()["rows"].toArray();
+        QCOMPARE(Strings(summary[1].toArray()), QStringList({"30", "Социальный опыт 6кл Обучающийся", "2"}));
+    }
+};
+
+QTEST_MAIN(TestSurveyResults)
+#include "tst_survey_results.moc"
