@@ -240,6 +240,9 @@ public:
         return ref;
     }
 
+    // Shows the main form and has it painted before it returns. What a person does meanwhile waits for the
+    // message loop, so the caller may go on creating forms that the main form's handlers need.
+    void ShowMainForm();
     // Shows the main form and runs the message loop until the main form is closed.
     int Run();
 

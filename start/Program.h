@@ -6,6 +6,11 @@
 // The program's title: the start form's caption and the caption of its own message and error boxes.
 inline constexpr char16_t ProgramTitle[] = u"Программа электронного анкетирования";
 
+// Whether CreateForms shows the start form: the program does, as soon as the form exists, so that a person
+// sees it while the other forms are created; the tests show it themselves.
+enum class StartForm { Hidden, ShownFirst };
+
 // Sets the application title and creates the four forms in the program's order: the start form Form1 (the
-// main form), AnswersForm, OtvetForm and InfoForm. They live as long as the application object.
-void CreateForms(ui::Application& application);
+// main form), AnswersForm, OtvetForm and InfoForm. They live as long as the application object. Whatever a
+// person does on a start form shown first is handled only after all four exist.
+void CreateForms(ui::Application& application, StartForm startForm = StartForm::Hidden);

@@ -8,6 +8,6 @@ const int EditionCategoryIndex = EDITION_CATEGORY_INDEX;
 int main(int argc, char** argv)
 {
     ui::Application application(argc, argv);
-    CreateForms(application);
+    CreateForms(application, StartForm::ShownFirst);
     return application.Run();
 }

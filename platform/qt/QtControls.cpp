@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFrame>
 #include <QInputMethodEvent>
@@ -26,6 +27,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 namespace ui {
 
@@ -639,6 +642,21 @@ Application::~Application()
     forms_.clear();
     if (ownsToolkit_)
         delete QCoreApplication::instance();
+}
+void Application::ShowMainForm()
+{
+    if (forms_.empty())
+        return;
+    forms_.front()->Show();
+    QWidget* window = forms_.front()->native().widget;
+    // The window system exposes the window before it is painted. Meanwhile nothing but a person's input is
+    // handled; the timer only wakes the wait when no event comes.
+    QTimer wake;
+    wake.start(10);
+    const QDeadlineTimer deadline(1000);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
 }
 int Application::Run()
 {

@@ -264,6 +264,15 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application() { forms_.clear(); }
 
+void Application::ShowMainForm()
+{
+    if (forms_.empty())
+        return;
+    forms_.front()->Show();
+    // Paints the form and its controls now; input stays in the queue until the message loop runs.
+    RedrawWindow(forms_.front()->native().hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 int Application::Run()
 {
     if (forms_.empty())
