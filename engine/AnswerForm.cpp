@@ -279,12 +279,16 @@ void TAnswersForm::DescribeScreen()
         const std::u16string& o = q.Option(k);
         const std::u16string name = o.empty() ? std::u16string() : OptionLabel(o);
         const std::array<ui::Control*, 2> controls{&AnswerRadio(k), &AnswerBox(k)};
+        ui::Control* shown = nullptr;
         for (ui::Control* control : controls) {
             control->SetAccessibleName(name);
             control->SetAccessibleDescription({});
-            if (!first && control->Visible())
-                first = control;
+            if (control->Visible())
+                shown = control;
         }
+        Answer(k).SetFocusControl(shown);
+        if (!first)
+            first = shown;
     }
     if (first) {
         first->SetAccessibleDescription(question);

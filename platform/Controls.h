@@ -125,6 +125,9 @@ public:
     void SetWordWrap(bool wrap);
     // Makes the label fill its parent.
     void FillParent();
+    // The control the label stands beside and names (none for null): a screen reader reads the label for it
+    // where the platform relates the two. The control's accessible name says the same for the others.
+    void SetFocusControl(Control* control);
 };
 
 class Image : public Control {

@@ -89,11 +89,13 @@ TForm1::TForm1()
     Button2.OnClick = [this] { Button2Click(); };
     SetTabOrder({&TerrBox, &AnketaBox, &CategorBox, &Button1, &Button2, &YearsBox, &KinderGardenBox});
     // A screen reader names each box by the label beside it.
-    using Named = std::pair<ui::Control*, const ui::Label*>;
+    using Named = std::pair<ui::Control*, ui::Label*>;
     for (auto [control, label] :
          {Named{&Edit1, &Label2}, Named{&TerrBox, &Label3}, Named{&AnketaBox, &Label4}, Named{&CategorBox, &Label6},
-          Named{&YearsBox, &Label5}, Named{&KinderGardenBox, &KinderGardenLabel}})
+          Named{&YearsBox, &Label5}, Named{&KinderGardenBox, &KinderGardenLabel}}) {
         control->SetAccessibleName(label->Caption());
+        label->SetFocusControl(control);
+    }
     OnShow = [this] { FormShow(); };
 }
 

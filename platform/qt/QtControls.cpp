@@ -441,6 +441,11 @@ void Label::SetAlignment(HAlign align, bool verticalCentre)
     As<QLabel>(*this)->setAlignment(a);
 }
 void Label::SetWordWrap(bool wrap) { As<QLabel>(*this)->setWordWrap(wrap); }
+// AT-SPI names a combo box by its current item; the label it is "labelled by" says what it asks.
+void Label::SetFocusControl(Control* control)
+{
+    As<QLabel>(*this)->setBuddy(control ? control->native().widget.data() : nullptr);
+}
 void Label::FillParent()
 {
     QWidget* w = native().widget;

@@ -189,4 +189,7 @@ void Control::SetAccessibleDescription(const String& description)
     Changed(*native_, EVENT_OBJECT_DESCRIPTIONCHANGE);
 }
 
+// MSAA relates no label to a control: the control's own accessible name says what the label says.
+void Label::SetFocusControl(Control*) {}
+
 } // namespace ui
