@@ -47,12 +47,44 @@ QString DisplayText(const String& s)
     return q;
 }
 
+// The style draws the focus only in a window whose focus has moved by the keyboard, as Windows hides it until
+// the keyboard is used. Tab alone counts for Qt; here any key does, so that a person who ticks with the space
+// bar or moves on with Enter sees where the focus is.
+class KeyboardCues : public QObject {
+public:
+    using QObject::QObject;
+    static void Install()
+    {
+        static constexpr char Name[] = "keyboardCues";
+        if (!qApp || qApp->findChild<QObject*>(QLatin1String(Name), Qt::FindDirectChildrenOnly))
+            return;
+        auto* cues = new KeyboardCues(qApp);
+        cues->setObjectName(QLatin1String(Name));
+        qApp->installEventFilter(cues);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
+                if (QWidget* focused = window->focusWidget())
+                    focused->update();
+            }
+        }
+        return false;
+    }
+};
+
 class FormWindow : public QDialog {
 public:
     explicit FormWindow(Form* form) : form_(form)
     {
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         setAutoFillBackground(true);
+        KeyboardCues::Install();
     }
     ModalResult result = ModalResult::None;
     bool isMain = false;
