@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang-format g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils
 # The results tool's test runs its SPSS syntax through PSPP.
 bash tools/install-deps.sh pspp
+# The screen-reader test reads the student edition through AT-SPI, on a session bus of its own.
+bash tools/install-deps.sh at-spi2-core python3-pyatspi dbus-x11
 # The C++ sources as .clang-format lays them out.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # Everything is built in folders of its own, those of the ci presets (build/ci, build/ci-asan, build/ci-windows,
