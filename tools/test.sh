@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs the whole test suite:
-# the Qt tests under CTest (plain and with sanitizers), then the Windows build under Wine.
+# the Qt tests under CTest (plain and with sanitizers), the Windows build under Wine, the resources of the 64- and
+# 32-bit Windows builds, and the Debian package in a clean Debian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh clang-format g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils
+bash tools/install-deps.sh clang-format g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine xvfb xdotool imagemagick \
+  x11-utils debootstrap desktop-file-utils dpkg-dev
 # The results tool's test runs its SPSS syntax through PSPP.
 bash tools/install-deps.sh pspp
 # The screen-reader test reads the student edition through AT-SPI, on a session bus of its own.
@@ -22,3 +24,9 @@ cmake --workflow --preset ci-asan
 # The Windows build under Wine.
 cmake --preset ci-windows >/dev/null
 ANKETA_WINDOWS_BUILD="$PWD/build/ci-windows" bash tests/windows/run.sh
+# The 32-bit Windows build, then the icon, version information and manifest of every .exe.
+cmake --preset ci-windows32 >/dev/null
+cmake --build --preset ci-windows32
+python3 tests/windows/check_resources.py build/ci-windows build/ci-windows32
+# The Debian package, installed and started in a clean Debian.
+bash tools/test-deb.sh
