@@ -17,6 +17,7 @@ if [ -z "${ANKETA_DEB_RUN_BOUNDED:-}" ]; then
 fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/xvfb.sh"
 readonly START_CAPTION="Программа электронного анкетирования"
 readonly SURVEY_FOLDER="Анкетирование"
 readonly EDITIONS=(anketa-student anketa-parent)
@@ -66,11 +67,11 @@ log "the package holds the ${#EDITIONS[@]} editions, their menu entries, the lau
 
 work=$(mktemp -d /tmp/anketa-deb.XXXXXX)
 target=$work/debian
-xvfb_pid=""
+XVFB_PID=""
 cleanup() {
   local status=$?
   set +e
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   # Nothing of the host may stay mounted in the throwaway root before it is removed.
   for mounted in $(findmnt -rn -o TARGET | grep -F "$target/" | sort -r); do umount -l "$mounted"; done
   if findmnt -rn -o TARGET | grep -qF "$target/"; then
@@ -109,14 +110,8 @@ log "installed with its dependencies"
 
 # A real X display on this machine, reached from the clean Debian through its socket.
 mkdir -p "$target/tmp/.X11-unix"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start"
+display=$XVFB_DISPLAY
 mount --bind /tmp/.X11-unix "$target/tmp/.X11-unix"
 
 in_root useradd --create-home --shell /bin/sh respondent
