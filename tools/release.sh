@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the release from this checkout and leaves it in dist/:
+#   anketa_VERSION_amd64.deb       the Debian package with both editions;
+#   anketa-VERSION-windows.zip     both editions for 64-bit (x64/) and 32-bit (x86/) Windows, the results tool
+#                                  beside them, and the guide;
+#   guide-ru.html                  the survey runners' guide, pictures included;
+#   SHA256SUMS                     the SHA-256 of each of them (sha256sum -c SHA256SUMS checks them).
+# Before anything is shipped, the .exe files' icon, version information and manifest are checked and, when run as
+# root, the package is installed and started in a clean Debian (tools/test-deb.sh).
+#
+# Usage: tools/release.sh
+# Installs the Debian packages it needs (through sudo when not root). Builds in build/release-*.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+log() { printf '[release] %s\n' "$*"; }
+
+bash tools/install-deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686 imagemagick dpkg-dev python3-markdown zip \
+  debootstrap desktop-file-utils xvfb xdotool x11-utils
+
+log "the Linux build and its package"
+cmake -S . -B build/release-linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKETA_TESTS=OFF -DANKETA_WERROR=ON >/dev/null
+cmake --build build/release-linux -j"$(nproc)"
+(cd build/release-linux && cpack -G DEB >/dev/null)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release-linux/CMakeCache.txt)
+deb=build/release-linux/anketa_${version}_amd64.deb
+[ -f "$deb" ] || {
+  log "cpack made no $deb"
+  exit 1
+}
+
+log "the Windows builds, 64- and 32-bit"
+cmake --preset windows -B build/release-win64 -DANKETA_WERROR=ON >/dev/null
+cmake --build build/release-win64 -j"$(nproc)"
+cmake --preset windows32 -B build/release-win32 -DANKETA_WERROR=ON >/dev/null
+cmake --build build/release-win32 -j"$(nproc)"
+
+log "checking what is shipped"
+python3 tests/windows/check_resources.py build/release-win64 build/release-win32
+if [ "$(id -u)" -eq 0 ]; then
+  bash tools/test-deb.sh "$deb"
+else
+  log "not root: the package was not tried in a clean Debian (sudo tools/test-deb.sh $deb does it)"
+fi
+
+dist=$root/dist
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$deb" "$dist/"
+tools/guide-html.py docs/guide-ru.md "$dist/guide-ru.html"
+
+# The zip: its files carry the time of the last commit, so that the same commit gives the same zip.
+stage=$root/build/release-zip
+folder=anketa-$version-windows
+rm -rf "$stage"
+mkdir -p "$stage/$folder"
+for arch in x64:release-win64:x86_64 x86:release-win32:i686; do
+  IFS=: read -r name build triplet <<<"$arch"
+  mkdir -p "$stage/$folder/$name"
+  cp "build/$build/anketa-student.exe" "build/$build/anketa-parent.exe" "$stage/$folder/$name/"
+  results_tool=build/$build/tools/survey-results/survey-results.exe
+  if [ -f "$results_tool" ]; then
+    "$triplet-w64-mingw32-strip" -o "$stage/$folder/$name/survey-results.exe" "$results_tool"
+  fi
+done
+cp "$dist/guide-ru.html" "$stage/$folder/"
+epoch=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+find "$stage/$folder" -exec touch -h -d "@$epoch" {} +
+(cd "$stage" && find "$folder" | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$dist/$folder.zip" -@)
+
+(cd "$dist" && sha256sum -- *.deb *.zip guide-ru.html >SHA256SUMS)
+log "dist/:"
+(cd "$dist" && ls -l && cat SHA256SUMS)
+for exe in "$stage/$folder"/x64/anketa-*.exe "$stage/$folder"/x86/anketa-*.exe; do
+  log "$(basename "$(dirname "$exe")")/$(basename "$exe"): $(stat -c %s "$exe") bytes"
+done
