@@ -95,6 +95,8 @@ export DISPLAY
 
 # A Wine prefix of its own; Wine draws the window frames itself, as there is no window manager.
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Only the fonts the runs are made for (see fonts.conf beside this script).
+export FONTCONFIG_FILE="$root/tests/windows/fonts.conf"
 # The user's locale is Russian, as on the school computers (the date format of the start form follows it).
 russian() { LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$@"; }
 log "creating the Wine prefix on $DISPLAY"
