@@ -64,6 +64,7 @@ QT_QPA_PLATFORM=xcb "$startup" x11 "$pairs" "$caption" student floor \
 
 # Wine: a prefix of its own, made once; its server kept running so that no run pays for starting it.
 export WINEPREFIX=$root/build/bench-wine/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export FONTCONFIG_FILE="$root/tests/windows/fonts.conf" # the fonts of the Windows runs
 export WINELOADER=/usr/lib/wine/wine64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
