@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Makes the pictures of the survey runners' guide (docs/guide-ru.md) from the Windows build under Wine, as a
-# respondent sees the program: the filled-in start form, the introduction, a question screen, the saving question,
-# and the free-text dialog of a questionnaire that has one.
+# respondent sees the program: the filled-in start form, the introduction, a question screen and the saving question
+# of the student edition, and the free-text dialog of the parent edition's closing remarks.
 #
 # Usage: tools/guide-screenshots.sh [OUTPUT FOLDER]   (default docs/guide)
 # Needs (Debian): cmake g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils.
-# Builds build/release-guide: the Windows editions and the one of the satisfaction questionnaire on general
-# education for pupils, whose first question has a free-text row. The run is bounded in time.
+# Builds the Windows editions in build/release-guide. The run is bounded in time.
 set -euo pipefail
 
 readonly RUN_LIMIT=600
@@ -15,13 +14,16 @@ if [ -z "${ANKETA_GUIDE_RUN_BOUNDED:-}" ]; then
   exec timeout --kill-after=15 "$RUN_LIMIT" bash "$0" "$@"
 fi
 
-# Wine 8.0's Uniscribe crashes on the mark-to-mark positioning of the Liberation 2 fonts (fonts-liberation2, which
-# LibreOffice brings) as soon as a memo gets its text: the run hides them in a mount namespace of its own.
-readonly LIBERATION2=/usr/share/fonts/truetype/liberation2
-if [ -z "${ANKETA_GUIDE_FONTS_HIDDEN:-}" ] && [ -d "$LIBERATION2" ] && [ "$(id -u)" -eq 0 ]; then
-  export ANKETA_GUIDE_FONTS_HIDDEN=1
-  exec unshare --mount --propagation private sh -c 'mount -t tmpfs none "$1" && shift && exec bash "$@"' sh \
-    "$LIBERATION2" "$0" "$@"
+# The pictures are drawn with the fonts the program's package asks for (fonts-liberation) and Wine's own, whatever
+# else the machine has: other fonts change them, and Wine 8.0's Uniscribe crashes on the mark positioning of some
+# (fonts-liberation2, which LibreOffice brings, for one) as soon as a memo gets its text. As root the run hides them
+# in a mount namespace of its own.
+readonly KEPT_FONTS=/usr/share/fonts/truetype/liberation/
+if [ -z "${ANKETA_GUIDE_FONTS:-}" ] && [ -d "$KEPT_FONTS" ] && [ "$(id -u)" -eq 0 ]; then
+  export ANKETA_GUIDE_FONTS=1
+  exec unshare --mount --propagation private sh -c \
+    'for d in /usr/share/fonts/*/*/; do [ "$d" = "$1" ] || mount -t tmpfs none "$d" || exit 1; done; shift; exec bash "$@"' \
+    sh "$KEPT_FONTS" "$0" "$@"
 fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,9 +33,8 @@ build=$root/build/release-guide
 readonly START_CAPTION="Программа электронного анкетирования"
 readonly INTRO_CAPTION="Введение"
 readonly STUDENT_CAPTION="Социальный опыт 6кл Обучающийся"
-readonly FREE_TEXT_EDITION=anketa-edition-8-2
-readonly FREE_TEXT_TITLE="Удовлетворенность качеством общего образования Обучающиеся"
-readonly FREE_TEXT_CAPTION="другое" # the dialog takes the caption of its row
+readonly PARENT_CAPTION="Социальный опыт 6кл Родитель"
+readonly FREE_TEXT_CAPTION="Комментарий:" # the dialog takes the caption of its row
 readonly SAVE_CAPTION="Информация"
 readonly STATEMENTS=44
 # Client sizes of the forms (start form, introduction, questionnaire) as they are laid out.
@@ -53,7 +54,7 @@ for tool in cmake wine wineserver Xvfb xdotool import; do
 done
 
 log "building $build"
-cmake --preset windows -B "$build" -DANKETA_EXTRA_EDITION_ANKETA=8 -DANKETA_EXTRA_EDITION_CATEGORY=2 >/dev/null
+cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d)
@@ -123,22 +124,33 @@ start_edition() {
   sleep 1
 }
 
+# Picks the 7th territory and "12 лет" and starts the questionnaire of the edition shown.
+fill_in_and_start() {
+  keys Down Down Down Down Down Down Down Tab Tab Tab Down Down
+  [ -z "${1:-}" ] || shot "$START_CAPTION" "$1"
+  click "$START_CAPTION" $START_SIZE 136 326 # "Начать анкетирование"
+  [ -z "${2:-}" ] || shot "$INTRO_CAPTION" "$2"
+  click "$INTRO_CAPTION" $INTRO_SIZE 296 478 # "ОК"
+}
+
+# Ticks the first answer of each statement from the one on screen to the last, pressing "Следующий" after each.
+answer_statements() {
+  local caption=$1 from=$2
+  for _ in $(seq "$from" "$STATEMENTS"); do
+    click "$caption" $ANSWERS_SIZE 18 185
+    click "$caption" $ANSWERS_SIZE 236 635
+  done
+}
+
 mkdir -p "$out" "$work/survey"
 log "the student edition"
 start_edition anketa-student
-keys Down Down Down Down Down Down Down Tab Tab Tab Down Down # the 7th territory, then "12 лет"
-shot "$START_CAPTION" start-form.png
-click "$START_CAPTION" $START_SIZE 136 326 # "Начать анкетирование"
-shot "$INTRO_CAPTION" introduction.png
-click "$INTRO_CAPTION" $INTRO_SIZE 296 478 # "ОК"
+fill_in_and_start start-form.png introduction.png
 window "$STUDENT_CAPTION" >/dev/null
 click "$STUDENT_CAPTION" $ANSWERS_SIZE 18 214 # the second answer of the first statement
 shot "$STUDENT_CAPTION" question.png
 click "$STUDENT_CAPTION" $ANSWERS_SIZE 236 635 # "Следующий"
-for _ in $(seq 2 "$STATEMENTS"); do
-  click "$STUDENT_CAPTION" $ANSWERS_SIZE 18 185
-  click "$STUDENT_CAPTION" $ANSWERS_SIZE 236 635 # "Закончить" on the last one
-done
+answer_statements "$STUDENT_CAPTION" 2 # "Закончить" on the last one
 window "$SAVE_CAPTION" >/dev/null
 shot "$STUDENT_CAPTION" save-question.png
 keys Return
@@ -150,13 +162,13 @@ log "saved $(basename "${saved[0]}")"
 click "$START_CAPTION" $START_SIZE 412 326 # "Выход"
 wineserver -w
 
-log "the free-text dialog"
-start_edition "$FREE_TEXT_EDITION"
-keys Down
-click "$START_CAPTION" $START_SIZE 136 326
-click "$INTRO_CAPTION" $INTRO_SIZE 296 478
-click "$FREE_TEXT_TITLE" $ANSWERS_SIZE 18 418 # row 9, "другое"
+log "the parent edition's closing remarks"
+start_edition anketa-parent
+fill_in_and_start
+window "$PARENT_CAPTION" >/dev/null
+answer_statements "$PARENT_CAPTION" 1
+click "$PARENT_CAPTION" $ANSWERS_SIZE 18 185 # "Комментарий:"
 window "$FREE_TEXT_CAPTION" >/dev/null
-LC_ALL=C.UTF-8 xdotool type --delay 80 "кружок робототехники"
-shot "$FREE_TEXT_TITLE" free-text.png
+LC_ALL=C.UTF-8 xdotool type --delay 80 "Спасибо, было интересно"
+shot "$PARENT_CAPTION" free-text.png
 log "done"
