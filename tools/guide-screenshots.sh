@@ -14,17 +14,9 @@ if [ -z "${ANKETA_GUIDE_RUN_BOUNDED:-}" ]; then
   exec timeout --kill-after=15 "$RUN_LIMIT" bash "$0" "$@"
 fi
 
-# The pictures are drawn with the fonts the program's package asks for (fonts-liberation) and Wine's own, whatever
-# else the machine has: other fonts change them, and Wine 8.0's Uniscribe crashes on the mark positioning of some
-# (fonts-liberation2, which LibreOffice brings, for one) as soon as a memo gets its text. As root the run hides them
-# in a mount namespace of its own.
-readonly KEPT_FONTS=/usr/share/fonts/truetype/liberation/
-if [ -z "${ANKETA_GUIDE_FONTS:-}" ] && [ -d "$KEPT_FONTS" ] && [ "$(id -u)" -eq 0 ]; then
-  export ANKETA_GUIDE_FONTS=1
-  exec unshare --mount --propagation private sh -c \
-    'for d in /usr/share/fonts/*/*/; do [ "$d" = "$1" ] || mount -t tmpfs none "$d" || exit 1; done; shift; exec bash "$@"' \
-    sh "$KEPT_FONTS" "$0" "$@"
-fi
+# The pictures are drawn with the fonts the program's package asks for and Wine's own, whatever else the machine has.
+. "$(dirname "$0")/wine-fonts.sh"
+with_package_fonts "$0" "$@"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xvfb.sh"
