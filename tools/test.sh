@@ -24,6 +24,8 @@ cmake --workflow --preset ci-asan
 # The Windows build under Wine.
 cmake --preset ci-windows >/dev/null
 ANKETA_WINDOWS_BUILD="$PWD/build/ci-windows" bash tests/windows/run.sh
+# The faults of the Win32 backend that show only on a real screen, under Wine.
+ANKETA_WINDOWS_BUILD="$PWD/build/ci-windows" bash tests/windows/faults/run.sh
 # The 32-bit Windows build, then the icon, version information and manifest of every .exe.
 cmake --preset ci-windows32 >/dev/null
 cmake --build --preset ci-windows32

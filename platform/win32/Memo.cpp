@@ -1,9 +1,13 @@
-// Memos: multi-line edits whose key-press and paste hooks see the text before it is typed or pasted.
+// Memos: multi-line edits whose key-press and paste hooks see the text before it is typed, pasted or committed by
+// an input method, and that take no more of it than their maximum length.
 #include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <utility>
+
+#include <imm.h>
 
 namespace ui {
 
@@ -31,6 +35,53 @@ void ReplaceSelection(HWND h, const String& text)
     SendMessageW(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(w.c_str()));
 }
 
+// Characters as the layer counts them: the edit's CR LF is one line break.
+std::size_t LayerLength(const wchar_t* p, std::size_t n)
+{
+    std::size_t length = n;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (p[i] == L'\r' && p[i + 1] == L'\n')
+            --length;
+    return length;
+}
+
+// The longest beginning of the text that takes at most `room` characters, never ending between the two halves
+// of a character outside the BMP.
+String Fitted(const String& text, std::size_t room, bool& cut)
+{
+    std::size_t used = 0, keep = 0;
+    while (keep < text.size()) {
+        const bool next = keep + 1 < text.size();
+        const bool pair = next && text[keep] >= 0xD800 && text[keep] <= 0xDBFF && text[keep + 1] >= 0xDC00 &&
+                          text[keep + 1] <= 0xDFFF;
+        const bool lineBreak = next && text[keep] == u'\r' && text[keep + 1] == u'\n';
+        const std::size_t units = pair ? 2 : 1;
+        if (used + units > room)
+            break;
+        used += units;
+        keep += pair || lineBreak ? 2 : 1;
+    }
+    cut = keep < text.size();
+    return cut ? text.substr(0, keep) : text;
+}
+
+// The text an input method has committed, as the memo's context holds it.
+String CommittedText(HWND h)
+{
+    String text;
+    if (HIMC context = ImmGetContext(h)) {
+        const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+        if (bytes > 0) {
+            std::wstring buffer(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
+            const LONG got = ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer.data(), static_cast<DWORD>(bytes));
+            if (got > 0)
+                text = FromWide(buffer.data(), static_cast<std::size_t>(got) / sizeof(wchar_t));
+        }
+        ImmReleaseContext(h, context);
+    }
+    return text;
+}
+
 // What a key types, as the memo's key hook sees it: characters, tab and Enter; not the editing keys
 // (backspace) nor the control characters of Ctrl combinations.
 bool IsTyped(wchar_t c) { return (c >= 0x20 && c != 0x7F) || c == L'\r' || c == L'\n' || c == L'\t'; }
@@ -41,6 +92,7 @@ public:
     {
         CreateChild(L"EDIT", Style() | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE, bounds);
         Subclass();
+        LiftSystemLimit();
     }
 
     bool centred = false;
@@ -61,6 +113,19 @@ public:
         case WM_PASTE:
             Paste();
             return 0;
+        case WM_IME_CHAR:
+            if (Committed(static_cast<wchar_t>(w)))
+                return 0;
+            break;
+        case WM_IME_COMPOSITION:
+            // The committed text is the memo's to insert; what is still being composed stays the edit's to show.
+            if ((l & GCS_RESULTSTR) && !readOnly) {
+                const String text = CommittedText(hwnd);
+                const LRESULT r = Default(m, w, l & GCS_COMPSTR);
+                Entered(text);
+                return r;
+            }
+            break;
         case WM_KEYDOWN:
             // Shift+Insert pastes too; send it the way Ctrl+V does, through WM_PASTE.
             if (w == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
@@ -104,8 +169,65 @@ private:
         DestroyWindow(old);
         Attach(h);
         Subclass();
+        LiftSystemLimit();
         if (hadFocus)
             ::SetFocus(h);
+    }
+
+    // The edit's own limit (30,000 characters unless told otherwise) would cut text silently: the memo's
+    // maximum length is the only one.
+    void LiftSystemLimit() { SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0); }
+
+    // How many characters may replace the selection before the text reaches the maximum length.
+    std::size_t Room() const
+    {
+        const std::size_t limit = owner_.MaxLength();
+        if (limit == 0)
+            return String::npos;
+        const std::wstring text = Wide(WindowText(hwnd));
+        DWORD start = 0, end = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        start = std::min<DWORD>(start, static_cast<DWORD>(text.size()));
+        end = std::clamp<DWORD>(end, start, static_cast<DWORD>(text.size()));
+        const std::size_t kept = LayerLength(text.data(), start) + LayerLength(text.data() + end, text.size() - end);
+        return kept < limit ? limit - kept : 0;
+    }
+
+    // Inserts what fits of the text in place of the selection; tells the owner when some was cut off.
+    void Insert(const String& text)
+    {
+        bool cut = false;
+        const String fitted = Fitted(text, Room(), cut);
+        if (!fitted.empty())
+            ReplaceSelection(hwnd, fitted);
+        if (cut && owner_.OnLimit)
+            owner_.OnLimit();
+    }
+
+    // Text that enters whole (pasted, or committed by an input method): the paste hook sees it first.
+    void Entered(String text)
+    {
+        if (owner_.OnPaste)
+            owner_.OnPaste(text);
+        if (!text.empty())
+            Insert(text);
+    }
+
+    // A character an input method has committed; true when the memo has inserted it (or nothing) itself.
+    bool Committed(wchar_t c)
+    {
+        if (readOnly)
+            return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            imeHighSurrogate_ = c; // the pair's second half follows
+            return true;
+        }
+        String text(1, static_cast<char16_t>(c));
+        if (c >= 0xDC00 && c <= 0xDFFF && imeHighSurrogate_)
+            text.insert(text.begin(), static_cast<char16_t>(imeHighSurrogate_));
+        imeHighSurrogate_ = 0;
+        Entered(text);
+        return true;
     }
 
     DWORD Style() const
@@ -117,7 +239,7 @@ private:
     // A typed character, as the key hook leaves it; true when the memo has typed it (or nothing) itself.
     bool Typed(wchar_t c)
     {
-        if (!owner_.OnKeyPress || readOnly)
+        if (readOnly || (!owner_.OnKeyPress && owner_.MaxLength() == 0))
             return false;
         String typed;
         if (c >= 0xD800 && c <= 0xDBFF) {
@@ -136,14 +258,15 @@ private:
             typed = String(1, static_cast<char16_t>(c));
         }
         const String before = typed;
-        owner_.OnKeyPress(typed);
+        if (owner_.OnKeyPress)
+            owner_.OnKeyPress(typed);
         if (typed != before) {
             if (!typed.empty() && typed != u"\x1b")
-                ReplaceSelection(hwnd, typed);
+                Insert(typed);
             return true;
         }
-        if (before.size() == 2) {
-            ReplaceSelection(hwnd, before);
+        if (before.size() == 2 || typed.size() > Room()) {
+            Insert(before);
             return true;
         }
         return false;
@@ -159,14 +282,12 @@ private:
         // The clipboard's line breaks are CR LF; the layer's are line feeds.
         for (std::size_t at = text.find(u"\r\n"); at != String::npos; at = text.find(u"\r\n", at))
             text.erase(at, 1);
-        if (owner_.OnPaste)
-            owner_.OnPaste(text);
-        if (!text.empty())
-            ReplaceSelection(hwnd, text);
+        Entered(std::move(text));
     }
 
     Memo& owner_;
     wchar_t highSurrogate_ = 0;
+    wchar_t imeHighSurrogate_ = 0;
 };
 
 } // namespace

@@ -57,6 +57,7 @@ for dll in $imports; do
   case "$dll" in
     kernel32.dll | user32.dll | gdi32.dll | gdiplus.dll | shlwapi.dll | ole32.dll | comctl32.dll | msvcrt.dll) ;;
     oleacc.dll | oleaut32.dll) ;; # what screen readers read of the controls
+    imm32.dll) ;; # what an input method commits into a memo
     *) fail "the program needs $dll beside it" ;;
   esac
 done

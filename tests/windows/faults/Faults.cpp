@@ -1,0 +1,359 @@
+// Faults of the Win32 backend that only show on a real screen, each a case on a form shown modally while run.sh
+// plays the person's part under Wine. For every showing the program writes to faults.log the form's caption, then
+// what the driver is to do there (at screen positions taken from the controls); a case ends when the driver
+// presses the form's "Дальше" (or the dialog's own button); the program then checks what it saw and writes the
+// case's outcome. The last line sums them up; the exit status is 1 when a case failed.
+//
+// Usage: anketa-faults [--layout | TEXT]
+//   TEXT      runs only the cases whose name holds it
+//   --layout  no cases: shows the program's forms one after the other and writes, for each, the place, size and
+//             font of every window in it at the screen's resolution (run.sh compares two resolutions).
+#include "engine/AnswerForm.h"
+#include "engine/Otvet.h"
+#include "platform/Dialogs.h"
+
+#include <windows.h>
+
+#include <imm.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::ofstream Log;
+
+void Say(const std::string& line) { Log << line << std::endl; }
+
+std::string Utf8(const std::wstring& s)
+{
+    const std::u8string u8 = std::filesystem::path(s).u8string();
+    return std::string(u8.begin(), u8.end());
+}
+std::string Utf8(const ui::String& s) { return Utf8(std::wstring(s.begin(), s.end())); }
+ui::String Text(const std::string& ascii) { return ui::String(ascii.begin(), ascii.end()); }
+
+// The child window of a form under a control's centre.
+HWND WindowOf(const ui::Form& form, const ui::Control& c)
+{
+    const ui::Rect f = form.Bounds();
+    const ui::Rect r = c.Bounds();
+    POINT p{f.Left + r.Left + r.Width / 2, f.Top + r.Top + r.Height / 2};
+    return WindowFromPoint(p);
+}
+
+// What the driver is to do on a form that is on the screen.
+class Plan {
+public:
+    explicit Plan(const ui::Form& form) : form_(form) {}
+
+    // A click of the mouse button (1 left, 3 right) at a point of a control, by default its centre.
+    void Click(const ui::Control& c, int button = 1, int x = -1, int y = -1)
+    {
+        const auto [px, py] = At(c, x, y);
+        Do("click " + std::to_string(button) + " " + std::to_string(px) + " " + std::to_string(py));
+    }
+    // The pointer moved to a point of the screen.
+    void Hover(int x, int y) { Do("hover " + std::to_string(x) + " " + std::to_string(y)); }
+    // Keys by their X names, pressed one after the other.
+    void Keys(const std::string& keys)
+    {
+        std::istringstream words(keys);
+        for (std::string key; words >> key;)
+            Do("key " + key);
+    }
+    // Text typed on the keyboard (ASCII).
+    void Type(const std::string& text) { Do("type " + text); }
+    // A window with this caption comes up (and the next steps are done there), or one goes away.
+    void Appears(const ui::String& caption) { Do("wait " + Utf8(caption)); }
+    void Goes(const ui::String& caption) { Do("gone " + Utf8(caption)); }
+
+    std::pair<int, int> At(const ui::Control& c, int x = -1, int y = -1) const
+    {
+        const ui::Rect f = form_.Bounds();
+        const ui::Rect r = c.Bounds();
+        return {f.Left + r.Left + (x < 0 ? r.Width / 2 : x), f.Top + r.Top + (y < 0 ? r.Height / 2 : y)};
+    }
+
+    std::vector<std::string> steps;
+
+private:
+    void Do(const std::string& step) { steps.push_back("do " + step); }
+
+    const ui::Form& form_;
+};
+
+// Each showing of the form gets a caption of its own for the driver to wait for, and the plan for it, made once
+// the form has its place on the screen. The form's own show handler runs first.
+void Drive(ui::Form& form, const std::string& caption, std::function<void(Plan&)> plan)
+{
+    form.OnShow = [&form, caption, plan, own = form.OnShow]() {
+        if (own)
+            own();
+        form.SetCaption(Text(caption));
+        Plan p(form);
+        plan(p);
+        Say("shown " + caption);
+        for (const std::string& step : p.steps)
+            Say(step);
+    };
+}
+
+// What a case found wrong.
+class Faults {
+public:
+    template <class T> void Expect(const std::string& what, const T& got, const T& want)
+    {
+        if (!(got == want))
+            list_.push_back(what + " is " + Shown(got) + ", not " + Shown(want));
+    }
+    void Expect(const std::string& what, bool holds)
+    {
+        if (!holds)
+            list_.push_back(what + " does not hold");
+    }
+    bool Empty() const { return list_.empty(); }
+    std::string Joined() const
+    {
+        std::string out;
+        for (const std::string& f : list_)
+            out += (out.empty() ? "" : "; ") + f;
+        return out;
+    }
+
+private:
+    static std::string Shown(int v) { return std::to_string(v); }
+    static std::string Shown(bool v) { return v ? "true" : "false"; }
+    static std::string Shown(const ui::String& s)
+    {
+        std::string shown = s.size() > 40 ? std::to_string(s.size()) + " characters " : std::string();
+        shown += '"';
+        ui::String escaped;
+        for (char16_t c : s.size() > 40 ? s.substr(0, 20) + u"..." : s)
+            escaped += c == u'\n' ? ui::String(u"\\n") : c == u'\r' ? ui::String(u"\\r") : ui::String(1, c);
+        shown += Utf8(escaped);
+        shown += '"';
+        return shown;
+    }
+
+    std::vector<std::string> list_;
+};
+
+int Passed = 0, Failed = 0, CaseNumber = 0;
+std::string Only; // runs only the cases whose name holds this
+
+void Case(const std::string& name, const std::function<void(Faults&, const std::string& caption)>& run)
+{
+    if (name.find(Only) == std::string::npos)
+        return;
+    const std::string caption = "case " + std::to_string(++CaseNumber);
+    Say("case " + std::to_string(CaseNumber) + " " + name);
+    Faults faults;
+    run(faults, caption);
+    if (faults.Empty()) {
+        ++Passed;
+        Say("pass " + name);
+    } else {
+        ++Failed;
+        Say("fail " + name + ": " + faults.Joined());
+    }
+}
+
+// A form with the button that ends the case.
+class Sheet : public ui::Form {
+public:
+    Sheet() : ui::Form("Sheet") { SetClientSize(360, 240); }
+    ui::Button Next{*this, "Next", {260, 205, 90, 25}, u"Дальше"};
+    void Ends() { Next.SetModalResult(ui::ModalResult::Ok); }
+};
+
+void PutOnClipboard(const ui::String& text)
+{
+    const std::wstring w = std::wstring(text.begin(), text.end());
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+    std::copy(w.c_str(), w.c_str() + w.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+}
+
+// Text committed by an input method: character by character, as an input method that the application leaves to the
+// system sends it, or whole, as the composition's result.
+void CommitByCharacters(HWND memo, const ui::String& text)
+{
+    for (char16_t c : text)
+        SendMessageW(memo, WM_IME_CHAR, c, 1);
+}
+bool CommitComposition(HWND memo, const ui::String& text)
+{
+    HIMC context = ImmGetContext(memo);
+    if (!context)
+        return false;
+    const std::wstring w(text.begin(), text.end());
+    const bool set = ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(w.c_str()),
+                                              static_cast<DWORD>(w.size() * sizeof(wchar_t)), nullptr, 0);
+    const bool done = set && ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+    ImmReleaseContext(memo, context);
+    return done;
+}
+
+// The memo's maximum length
+// -------------------------
+
+enum class Entry { Keys, Paste, Shortcut, ImeCharacters, ImeComposition };
+
+struct MemoCase {
+    const char* name;
+    const char* earlier;
+    bool selectAll;
+    Entry entry;
+    ui::String text; // typed as keys (ASCII, "\r" for Enter), pasted or committed
+    ui::String expected;
+    bool cut;
+};
+
+const ui::String Million(1000000, u'ж');
+
+const std::vector<MemoCase> MemoCases{
+    {"typed within the limit", "", false, Entry::Keys, u"abc", u"abc", false},
+    {"typed up to the limit", "", false, Entry::Keys, u"abcdefghij", u"abcdefgh", true},
+    {"Enter at the limit", "abcdefgh", false, Entry::Keys, u"\r", u"abcdefgh", true},
+    {"typed over a selection at the limit", "abcdefgh", true, Entry::Keys, u"z", u"z", false},
+    {"pasted up to the limit", "abc", false, Entry::Paste, u"гдежзик", u"abcгдежз", true},
+    {"a pasted line break counts once", "abcdef", false, Entry::Paste, u"ж\r\nзи", u"abcdefж\n", true},
+    {"pasted over the whole text", "abcdefgh", true, Entry::Paste, u"новое", u"новое", false},
+    {"a character outside the BMP is not split", "abcdefg", false, Entry::Paste, u"😀", u"abcdefg", true},
+    {"a million characters without a space", "", false, Entry::Paste, Million, u"жжжжжжжж", true},
+    {"Shift+Insert pastes up to the limit", "abcdef", false, Entry::Shortcut, u"ёжик", u"abcdefёж", true},
+    {"committed characters within the limit", "", false, Entry::ImeCharacters, u"ёж", u"ёж", false},
+    {"committed characters up to the limit", "abcdef", false, Entry::ImeCharacters, u"жзик", u"abcdefжз", true},
+    {"committed characters outside the BMP", "abcdef", false, Entry::ImeCharacters, u"😀😀", u"abcdef😀", true},
+    {"a committed composition up to the limit", "abcdef", false, Entry::ImeComposition, u"жзик", u"abcdefжз", true},
+};
+
+// A memo of eight characters whose paste handler notes what it saw.
+void MemoMaximumLength(const MemoCase& c)
+{
+    Case("memo: " + std::string(c.name), [&](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        ui::Memo memo(sheet, "Notes", {10, 10, 340, 120});
+        ui::Button commit(sheet, "Commit", {10, 205, 90, 25}, u"Ввод");
+        memo.SetMaxLength(8);
+        int limits = 0;
+        ui::String pasted;
+        memo.OnLimit = [&] { ++limits; };
+        memo.OnPaste = [&](ui::String& text) { pasted += text; };
+        memo.SetText(Text(c.earlier));
+        memo.SetFocus();
+        bool composed = true;
+        commit.OnClick = [&] {
+            HWND h = WindowOf(sheet, memo);
+            SetFocus(h);
+            const int end = GetWindowTextLengthW(h);
+            SendMessageW(h, EM_SETSEL, c.selectAll ? 0 : end, end);
+            if (c.entry == Entry::ImeCharacters)
+                CommitByCharacters(h, c.text);
+            else
+                composed = CommitComposition(h, c.text);
+        };
+        Drive(sheet, caption, [&](Plan& plan) {
+            plan.Click(memo);
+            plan.Keys(c.selectAll ? "ctrl+End shift+ctrl+Home" : "ctrl+End");
+            switch (c.entry) {
+            case Entry::Keys:
+                for (char16_t k : c.text)
+                    if (k == u'\r')
+                        plan.Keys("Return");
+                    else
+                        plan.Type(std::string(1, static_cast<char>(k)));
+                break;
+            case Entry::Paste:
+            case Entry::Shortcut:
+                PutOnClipboard(c.text);
+                plan.Keys(c.entry == Entry::Paste ? "ctrl+v" : "shift+Insert");
+                break;
+            case Entry::ImeCharacters:
+            case Entry::ImeComposition:
+                plan.Click(commit);
+                break;
+            }
+            plan.Click(sheet.Next);
+        });
+        sheet.ShowModal();
+        if (!composed) {
+            faults.Expect("the input method took the composition", false);
+            return;
+        }
+        faults.Expect("text", memo.Text(), c.expected);
+        faults.Expect("cut off", limits > 0, c.cut);
+        const bool whole = c.entry != Entry::Keys && c.entry != Entry::ImeCharacters;
+        if (whole)
+            faults.Expect("the paste handler saw", pasted,
+                          c.text.find(u"\r\n") == ui::String::npos ? c.text : ui::String(u"ж\nзи"));
+    });
+}
+
+// The free-text dialog takes no more than its limit and says so; a memo without a limit takes far more than the
+// edit control's own 30,000 characters.
+void FreeTextDialogLimit()
+{
+    Case("free text: a long paste is cut at the limit and the dialog says so",
+         [](Faults& faults, const std::string& caption) {
+             TOtvetForm dialog;
+             Drive(dialog, caption, [&](Plan& plan) {
+                 PutOnClipboard(ui::String(::FreeTextLimit + 5000, u'ы'));
+                 plan.Keys("ctrl+v");
+                 plan.Click(dialog.Button1);
+             });
+             bool noticeShown = false;
+             dialog.Button1.OnClick = [&] {
+                 noticeShown = dialog.LimitLabel.Visible();
+                 dialog.Button1Click();
+             };
+             dialog.ShowModal();
+             faults.Expect("text", dialog.OtvetMemo.Text(), ui::String(::FreeTextLimit, u'ы'));
+             faults.Expect("the notice was shown", noticeShown, true);
+         });
+    Case("memo: no limit but its own", [](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        ui::Memo memo(sheet, "Notes", {10, 10, 340, 120});
+        memo.SetFocus();
+        const ui::String text(40000, u'ы');
+        Drive(sheet, caption, [&](Plan& plan) {
+            PutOnClipboard(text);
+            plan.Keys("ctrl+v");
+            plan.Click(sheet.Next);
+        });
+        sheet.ShowModal();
+        faults.Expect("text", memo.Text(), text);
+    });
+}
+
+} // namespace
+
+// The edition whose start form the layout shows.
+extern const int EditionAnketaIndex = 3;
+extern const int EditionCategoryIndex = 2;
+
+int main(int argc, char** argv)
+{
+    ui::Application application(argc, argv);
+    Log.open("faults.log", std::ios::binary | std::ios::trunc);
+    if (argc > 1)
+        Only = argv[1];
+    for (const MemoCase& c : MemoCases)
+        MemoMaximumLength(c);
+    FreeTextDialogLimit();
+    Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
+    return Failed ? 1 : 0;
+}

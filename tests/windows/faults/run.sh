@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Faults of the Win32 backend that show only on a real screen, checked under Wine on a display of its own:
+# anketa-faults.exe shows its cases and writes to faults.log what a person is to do; this script does it with
+# xdotool, one line at a time:
+#   case N NAME          a case begins
+#   shown CAPTION        a form with that caption is being shown; what follows is done once it is up
+#   do click B X Y       click mouse button B (1 left, 3 right) at the screen point X Y
+#   do hover X Y         move the pointer there
+#   do key NAME          press and release the key of that X name
+#   do type TEXT         type the text
+#   do wait CAPTION      wait for a window with that caption; do gone CAPTION: wait until it has gone
+#   pass NAME / fail NAME: WHY    the case's outcome
+#   end SUMMARY          the last line
+#
+# Usage: tests/windows/faults/run.sh [TEXT]
+#   TEXT  runs only the cases whose name holds it
+#   ANKETA_WINDOWS_BUILD  the Windows build folder (default build/windows), with anketa-faults.exe built.
+# Needs (Debian): wine wine64 fonts-wine xvfb xdotool. Exits 0 when every case passed.
+set -euo pipefail
+
+readonly RUN_LIMIT=600
+if [ -z "${ANKETA_FAULTS_RUN_BOUNDED:-}" ]; then
+  export ANKETA_FAULTS_RUN_BOUNDED=1
+  exec timeout --kill-after=15 "$RUN_LIMIT" bash "$0" "$@"
+fi
+
+# Wine 8.0's Uniscribe crashes on the mark positioning of some fonts (fonts-liberation2, which LibreOffice brings,
+# for one) as soon as a memo holds a line break: as root the run sees only the fonts the program's package asks
+# for (fonts-liberation) and Wine's own, in a mount namespace of its own.
+readonly KEPT_FONTS=/usr/share/fonts/truetype/liberation/
+if [ -z "${ANKETA_FAULTS_FONTS:-}" ] && [ -d "$KEPT_FONTS" ] && [ "$(id -u)" -eq 0 ]; then
+  export ANKETA_FAULTS_FONTS=1
+  exec unshare --mount --propagation private sh -c \
+    'for d in /usr/share/fonts/*/*/; do [ "$d" = "$1" ] || mount -t tmpfs none "$d" || exit 1; done; shift; exec bash "$@"' \
+    sh "$KEPT_FONTS" "$0" "$@"
+fi
+
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+. "$root/tools/xvfb.sh"
+build=${ANKETA_WINDOWS_BUILD:-$root/build/windows}
+exe=$build/tests/windows/faults/anketa-faults.exe
+
+log() { printf '[wine-faults %3ds] %s\n' "$SECONDS" "$*"; }
+fail() {
+  log "FAIL: $*"
+  exit 1
+}
+
+for tool in wine wineserver Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (Debian: wine wine64 fonts-wine xvfb xdotool)"
+done
+[ -f "$exe" ] || fail "$exe is missing: build the target anketa-faults in $build"
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  local status=$?
+  set +e
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    wineserver -k >/dev/null 2>&1
+    wineserver -w >/dev/null 2>&1
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "${ANKETA_FAULTS_KEEP:-}" ]; then log "kept $work"; else rm -rf "$work"; fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 124' INT TERM
+
+start_xvfb "$work" || fail "Xvfb did not start"
+xvfb_pid=$XVFB_PID
+export DISPLAY=$XVFB_DISPLAY
+
+# Wine draws the window frames itself, as there is no window manager.
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+log "creating the Wine prefix on $DISPLAY"
+timeout 240 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot did not finish"
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+  fail "could not set up the Wine prefix"
+
+# The visible window of the program with exactly this caption.
+find_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname anketa-faults 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
+wait_window() {
+  local start=$SECONDS
+  while ((SECONDS - start < $2)); do
+    find_window "$1" >/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_gone() {
+  local start=$SECONDS
+  while ((SECONDS - start < $2)); do
+    find_window "$1" >/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+step() {
+  local verb=$1
+  shift
+  case "$verb" in
+    click) xdotool mousemove --sync "$2" "$3" click "$1" ;;
+    hover) xdotool mousemove --sync "$1" "$2" ;;
+    key) xdotool key "$1" ;;
+    type) xdotool type --delay 60 "$*" ;;
+    wait) wait_window "$*" 10 || fail "\"$*\" did not come up" ;;
+    gone) wait_gone "$*" 5 || fail "\"$*\" is still on the screen" ;;
+    *) fail "unknown step: $verb $*" ;;
+  esac
+  sleep 0.25
+}
+
+# Runs the program to its end, doing what it asks; fails unless every case passed.
+folder=$work/cases
+mkdir -p "$folder"
+log "starting the cases"
+(cd "$folder" && exec wine "$exe" "$@") >"$work/faults.out" 2>&1 &
+pid=$!
+done_lines=0
+end_line=""
+failures=0
+start=$SECONDS
+while [ -z "$end_line" ]; do
+  if [ -f "$folder/faults.log" ]; then
+    while IFS= read -r line; do
+      done_lines=$((done_lines + 1))
+      verb=${line%% *}
+      rest=${line#* }
+      case "$verb" in
+        case) start=$SECONDS ;;
+        shown)
+          wait_window "$rest" 20 || fail "\"$rest\" was not shown"
+          sleep 0.3
+          ;;
+        do) step $rest ;;
+        pass) log "$line" ;;
+        fail)
+          log "$line"
+          failures=$((failures + 1))
+          ;;
+        end) end_line=$rest ;;
+        *) fail "unexpected line: $line" ;;
+      esac
+    done < <(tail -n +"$((done_lines + 1))" "$folder/faults.log")
+  fi
+  [ -n "$end_line" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its last case"
+  ((SECONDS - start < 60)) || fail "a case did not end within a minute"
+  sleep 0.1
+done
+status=0
+wait "$pid" || status=$?
+log "$end_line"
+[ "$failures" -eq 0 ] && [ "$status" -eq 0 ] || fail "a fault of the Win32 backend is back"
+log "PASS"
