@@ -12,21 +12,24 @@ namespace ui {
 namespace {
 
 // Windows of this thread that a modal form blocks while it runs.
+struct WindowSearch {
+    HWND self;
+    std::vector<HWND> found;
+};
+
+// A window procedure's calling convention, which a lambda does not have on 32-bit Windows.
+BOOL CALLBACK CollectEnabledWindow(HWND w, LPARAM p)
+{
+    auto* s = reinterpret_cast<WindowSearch*>(p);
+    if (w != s->self && IsWindowVisible(w) && IsWindowEnabled(w))
+        s->found.push_back(w);
+    return TRUE;
+}
+
 std::vector<HWND> DisableOtherWindows(HWND self)
 {
-    struct Search {
-        HWND self;
-        std::vector<HWND> found;
-    } search{self, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            if (w != s->self && IsWindowVisible(w) && IsWindowEnabled(w))
-                s->found.push_back(w);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{self, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&search));
     for (HWND w : search.found)
         EnableWindow(w, FALSE);
     return search.found;

@@ -65,7 +65,10 @@ void RegisterClasses()
     wc.lpfnWndProc = WindowProc;
 
     wc.lpszClassName = FormClass;
-    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    // The program's own icon, resource 1 of the executable, where it has one.
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
+    if (!wc.hIcon)
+        wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     RegisterClassExW(&wc);
     wc.hIcon = nullptr;
 
