@@ -1,5 +1,6 @@
 // The form layer's contract, on small forms of its own: what code changes, what a person's mouse and keys
 // do, modal showing, the end of the program, message boxes and writing a new file.
+#include "contract/ContractCases.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
 #include "platform/System.h"
@@ -50,37 +51,15 @@ using testing::Widget;
 
 namespace {
 
-// A form with one control of each kind whose handlers only take note of what they see.
-class Sheet : public ui::Form {
+using contract::BoxGesture;
+using contract::ButtonPair;
+using contract::ComboGesture;
+using contract::Dialog;
+using contract::SheetState;
+using contract::Step;
+
+class Sheet : public contract::Sheet {
 public:
-    Sheet()
-        : ui::Form("Sheet"), Combo(*this, "Combo", {10, 10, 200, 0}), Box(*this, "Box", {10, 50, 17, 17}),
-          Notes(*this, "Notes", {10, 80, 300, 60}), Line(*this, "Line", {10, 150, 300, 24}),
-          Press(*this, "Press", {10, 185, 90, 25}, u"Нажать")
-    {
-        SetCaption(u"Проверка элементов");
-        SetClientSize(330, 220);
-        Combo.SetItems(Items);
-        Combo.OnChange = [this] { changes.push_back(Combo.ItemIndex()); };
-        Box.OnMouseUp = [this](ui::MouseButton button) { mouseUps.push_back({button, Box.Checked()}); };
-        Notes.OnKeyPress = [this](ui::String& key) {
-            keys += key;
-            if (key == keyFrom)
-                key = keyTo;
-        };
-        Notes.OnPaste = [this](ui::String& text) {
-            pasted += text;
-            if (changePaste)
-                text = pasteTo;
-        };
-        Press.OnClick = [this] { ++clicks; };
-    }
-
-    int HandlerRuns() const
-    {
-        return int(changes.size() + mouseUps.size()) + int(!keys.empty()) + int(!pasted.empty()) + clicks;
-    }
-
     // Shows the sheet as the active window, so that keys go where a person's would.
     bool ShowActive()
     {
@@ -89,39 +68,7 @@ public:
         QApplication::setActiveWindow(w);
         return QTest::qWaitForWindowActive(w);
     }
-
-    static inline const ui::StringList Items{u"первый", u"второй", u"третий"};
-
-    ui::ComboBox Combo;
-    ui::CheckBox Box;
-    ui::Memo Notes;
-    ui::Edit Line;
-    ui::Button Press;
-
-    struct MouseUp {
-        ui::MouseButton button;
-        bool checked; // the box's state as the handler saw it
-    };
-    std::vector<int> changes; // the combo's selection as each change handler saw it
-    std::vector<MouseUp> mouseUps;
-    ui::String keys, pasted;
-    int clicks = 0;
-    ui::String keyFrom = u"\x01", keyTo; // a key the memo's handler replaces, and by what
-    bool changePaste = false;
-    ui::String pasteTo;
 };
-
-// What a sheet shows after a step made from code.
-struct SheetState {
-    int comboIndex = -1;
-    QStringList comboItems = {QStringLiteral("первый"), QStringLiteral("второй"), QStringLiteral("третий")};
-    bool checked = false;
-    QStringList memoLines{};
-    QString memoText{};
-    QString editText{};
-};
-
-using Step = std::function<void(Sheet&)>;
 
 QStringList ToQt(const ui::StringList& list)
 {
@@ -148,30 +95,7 @@ void ClickThroughWindow(QWidget* w)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
 }
 
-enum class BoxGesture { LeftClick, RightClick, LeftReleasedOutside, Space };
-enum class ComboGesture { KeyDown, KeyUp, KeyEnd, Letter, MouseInList, KeysInList, EscapeList };
 enum class Place { Free, ExistingFile, ExistingFolder, ReadOnlyFolder, SizeLimit };
-
-// The modal forms of the modal test: two buttons with results, one that sets the result in its handler,
-// one that sets none.
-class Dialog : public ui::Form {
-public:
-    Dialog()
-        : ui::Form("Dialog"), Done(*this, "Done", {10, 10, 90, 25}, u"Готово"),
-          Back(*this, "Back", {110, 10, 90, 25}, u"Назад"), Save(*this, "Save", {10, 45, 90, 25}, u"Сохранить"),
-          More(*this, "More", {110, 45, 90, 25}, u"Ещё")
-    {
-        SetCaption(u"Окно поверх");
-        SetClientSize(210, 80);
-        SetDialogBorder(true);
-        Done.SetModalResult(ui::ModalResult::Ok);
-        Back.SetModalResult(ui::ModalResult::Cancel);
-        Save.OnClick = [this] { SetModalResult(ui::ModalResult::Ok); };
-        More.OnClick = [this] { ++moreClicks; };
-    }
-    ui::Button Done, Back, Save, More;
-    int moreClicks = 0;
-};
 
 class RunForm : public ui::Form {
 public:
@@ -326,25 +250,6 @@ Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::WriteStatus)
 Q_DECLARE_METATYPE(testing::Entry)
 
-// Two buttons and a list, for what Enter presses.
-class ButtonPair : public ui::Form {
-public:
-    explicit ButtonPair(bool firstIsDefault)
-        : ui::Form("ButtonPair"), List(*this, "List", {10, 10, 200, 0}),
-          First(*this, "First", {10, 50, 90, 25}, u"Первая"), Second(*this, "Second", {110, 50, 90, 25}, u"Вторая")
-    {
-        SetClientSize(220, 90);
-        List.SetItems({u"один", u"два"});
-        First.SetDefault(firstIsDefault);
-        First.OnClick = [this] { pressed += u"1"; };
-        Second.OnClick = [this] { pressed += u"2"; };
-    }
-    ui::ComboBox List;
-    ui::Button First;
-    ui::Button Second;
-    ui::String pressed;
-};
-
 class TestPlatform : public testing::GuiTest {
     Q_OBJECT
 private slots:
@@ -352,82 +257,8 @@ private slots:
     {
         QTest::addColumn<Step>("step");
         QTest::addColumn<SheetState>("expected");
-        const auto row = [](const char* name, Step step, SheetState expected) {
-            QTest::newRow(name) << step << expected;
-        };
-        row("combo selects", [](Sheet& s) { s.Combo.SetItemIndex(2); }, {.comboIndex = 2});
-        row("combo selects nothing",
-            [](Sheet& s) {
-                s.Combo.SetItemIndex(1);
-                s.Combo.SetItemIndex(-1);
-            },
-            {});
-        row("combo AddItem into an empty list selects nothing",
-            [](Sheet& s) {
-                s.Combo.ClearItems();
-                s.Combo.AddItem(u"да");
-            },
-            {.comboItems = {QStringLiteral("да")}});
-        row("combo AddItem keeps the selection",
-            [](Sheet& s) {
-                s.Combo.SetItemIndex(1);
-                s.Combo.AddItem(u"четвёртый");
-            },
-            {.comboIndex = 1, .comboItems = {"первый", "второй", "третий", "четвёртый"}});
-        row("combo ClearItems drops the selection",
-            [](Sheet& s) {
-                s.Combo.SetItemIndex(1);
-                s.Combo.ClearItems();
-            },
-            {.comboItems = {}});
-        row("combo SetItems drops the selection",
-            [](Sheet& s) {
-                s.Combo.SetItemIndex(0);
-                s.Combo.SetItems({u"нет", u"да"});
-            },
-            {.comboItems = {"нет", "да"}});
-        row("check box ticked", [](Sheet& s) { s.Box.SetChecked(true); }, {.checked = true});
-        row("check box unticked",
-            [](Sheet& s) {
-                s.Box.SetChecked(true);
-                s.Box.SetChecked(false);
-            },
-            {});
-        row("memo SetText", [](Sheet& s) { s.Notes.SetText(u"один\nдва"); },
-            {.memoLines = {"один", "два"}, .memoText = "один\nдва"});
-        row("memo SetText ending in a line feed", [](Sheet& s) { s.Notes.SetText(u"один\n"); },
-            {.memoLines = {"один", ""}, .memoText = "один\n"});
-        row("memo SetText empty has no lines",
-            [](Sheet& s) {
-                s.Notes.SetText(u"один");
-                s.Notes.SetText(u"");
-            },
-            {});
-        row("memo SetLines",
-            [](Sheet& s) {
-                s.Notes.SetLines({u"а", u"", u"в"});
-            },
-            {.memoLines = {"а", "", "в"}, .memoText = "а\n\nв"});
-        row("memo AddLine",
-            [](Sheet& s) {
-                s.Notes.AddLine(u"а");
-                s.Notes.AddLine(u"б");
-            },
-            {.memoLines = {"а", "б"}, .memoText = "а\nб"});
-        row("memo AddLine keeps an empty first line",
-            [](Sheet& s) {
-                s.Notes.AddLine(u"");
-                s.Notes.AddLine(u"б");
-            },
-            {.memoLines = {"", "б"}, .memoText = "\nб"});
-        row("memo AddLine after Clear starts again",
-            [](Sheet& s) {
-                s.Notes.SetText(u"а");
-                s.Notes.Clear();
-                s.Notes.AddLine(u"б");
-            },
-            {.memoLines = {"б"}, .memoText = "б"});
-        row("edit SetText", [](Sheet& s) { s.Line.SetText(u"Введите  текст "); }, {.editText = "Введите  текст "});
+        for (const auto& c : contract::FromCodeCases)
+            QTest::newRow(c.name) << c.step << c.expected;
     }
     void settingFromCodeRunsNoHandler()
     {
@@ -439,13 +270,13 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(sheet.HandlerRuns(), 0);
         QCOMPARE(sheet.Combo.ItemIndex(), expected.comboIndex);
-        QCOMPARE(ToQt(sheet.Combo.Items()), expected.comboItems);
-        QCOMPARE(sheet.Combo.ItemCount(), expected.comboItems.size());
-        QCOMPARE(Q(sheet.Combo.Text()), expected.comboIndex < 0 ? QString() : expected.comboItems[expected.comboIndex]);
+        QCOMPARE(ToQt(sheet.Combo.Items()), ToQt(expected.comboItems));
+        QCOMPARE(sheet.Combo.ItemCount(), int(expected.comboItems.size()));
+        QCOMPARE(Q(sheet.Combo.Text()), ToQt(expected.comboItems).value(expected.comboIndex));
         QCOMPARE(sheet.Box.Checked(), expected.checked);
-        QCOMPARE(ToQt(sheet.Notes.Lines()), expected.memoLines);
-        QCOMPARE(Q(sheet.Notes.Text()), expected.memoText);
-        QCOMPARE(Q(sheet.Line.Text()), expected.editText);
+        QCOMPARE(ToQt(sheet.Notes.Lines()), ToQt(expected.memoLines));
+        QCOMPARE(Q(sheet.Notes.Text()), Q(expected.memoText));
+        QCOMPARE(Q(sheet.Line.Text()), Q(expected.editText));
     }
 
     void checkBoxMouseUp_data()
@@ -456,16 +287,8 @@ private slots:
         QTest::addColumn<ui::MouseButton>("button");
         QTest::addColumn<bool>("seen"); // the state the handler sees
         QTest::addColumn<bool>("after");
-        using B = BoxGesture;
-        using M = ui::MouseButton;
-        QTest::newRow("left click ticks") << B::LeftClick << false << 1 << M::Left << true << true;
-        QTest::newRow("left click unticks") << B::LeftClick << true << 1 << M::Left << false << false;
-        QTest::newRow("right click") << B::RightClick << false << 1 << M::Right << false << false;
-        QTest::newRow("right click on a ticked box") << B::RightClick << true << 1 << M::Right << true << true;
-        QTest::newRow("left press released outside")
-            << B::LeftReleasedOutside << false << 1 << M::Left << false << false;
-        QTest::newRow("space ticks") << B::Space << false << 0 << M::Left << false << true;
-        QTest::newRow("space unticks") << B::Space << true << 0 << M::Left << false << false;
+        for (const auto& c : contract::BoxCases)
+            QTest::newRow(c.name) << c.gesture << c.before << c.handlerRuns << c.button << c.seen << c.after;
     }
     void checkBoxMouseUp()
     {
@@ -512,15 +335,8 @@ private slots:
         QTest::addColumn<ComboGesture>("gesture");
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("after");
-        using G = ComboGesture;
-        QTest::newRow("down from nothing") << G::KeyDown << -1 << 0;
-        QTest::newRow("down") << G::KeyDown << 0 << 1;
-        QTest::newRow("up") << G::KeyUp << 2 << 1;
-        QTest::newRow("end") << G::KeyEnd << 0 << 2;
-        QTest::newRow("first letter") << G::Letter << -1 << 2;
-        QTest::newRow("mouse in the list") << G::MouseInList << 0 << 1;
-        QTest::newRow("keys in the list") << G::KeysInList << 0 << 1;
-        QTest::newRow("list closed by escape") << G::EscapeList << 0 << 0;
+        for (const auto& c : contract::ComboCases)
+            QTest::newRow(c.name) << c.gesture << c.before << c.after;
     }
     void comboBoxChangesOnlyOnPick()
     {
@@ -628,11 +444,8 @@ private slots:
         QTest::addColumn<bool>("again");     // the form was shown and closed with Ok before
         QTest::addColumn<QString>("answer"); // the button pressed, or empty for the close box
         QTest::addColumn<ui::ModalResult>("result");
-        QTest::newRow("button with result ok") << false << "Готово" << ui::ModalResult::Ok;
-        QTest::newRow("button with result cancel") << false << "Назад" << ui::ModalResult::Cancel;
-        QTest::newRow("result set by a click handler") << false << "Сохранить" << ui::ModalResult::Ok;
-        QTest::newRow("close box") << false << QString() << ui::ModalResult::Cancel;
-        QTest::newRow("close box after an earlier ok") << true << QString() << ui::ModalResult::Cancel;
+        for (const auto& c : contract::ModalCases)
+            QTest::newRow(c.name) << c.again << Q(c.answer) << c.result;
     }
     void modalForm()
     {
@@ -681,10 +494,8 @@ private slots:
         QTest::addColumn<bool>("firstIsDefault");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("pressed");
-        QTest::newRow("no default, focus in the list") << false << "List" << QString();
-        QTest::newRow("no default, focus on the second") << false << "Second" << QStringLiteral("2");
-        QTest::newRow("default first, focus in the list") << true << "List" << QStringLiteral("1");
-        QTest::newRow("default first, focus on the second") << true << "Second" << QStringLiteral("2");
+        for (const auto& c : contract::EnterCases)
+            QTest::newRow(c.name) << c.firstIsDefault << QString::fromLatin1(c.focus) << Q(c.pressed);
     }
     void enterPressesTheFocusedOrTheDefaultButton()
     {
