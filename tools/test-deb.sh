@@ -57,13 +57,13 @@ log "package anketa $version depends on: $depends"
 
 # Contents: both editions, their menu entries, the launcher and the icon in every size.
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-expected=(/usr/bin/anketa-launch)
+expected=(/usr/bin/anketa-launch /usr/bin/survey-results)
 for edition in "${EDITIONS[@]}"; do expected+=("/usr/bin/$edition" "/usr/share/applications/$edition.desktop"); done
 for size in "${ICON_SIZES[@]}"; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/anketa.png"); done
 for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
-log "the package holds the ${#EDITIONS[@]} editions, their menu entries, the launcher and the icons"
+log "the package holds the ${#EDITIONS[@]} editions, their menu entries, the launcher, the results tool and the icons"
 
 work=$(mktemp -d /tmp/anketa-deb.XXXXXX)
 target=$work/debian
