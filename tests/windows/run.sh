@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build of the student edition under Wine, driven as a person would drive it: pick a territory
 # and "12 лет" with the keyboard, start, confirm the introduction, tick the first answer of each of the 44
-# statements, save; then check the one result file it writes, byte for byte.
+# statements, save; then check the one result file it writes, byte for byte. Then the form layer's contract:
+# the cases of tests/contract run on the Win32 backend by tests/windows/contract (drive.sh plays the person).
 #
 # Usage: tests/windows/run.sh [SCREENSHOT.png]
 #   SCREENSHOT.png  where to put a picture of the filled-in start form, for a person to look at.
+#   ANKETA_WINDOWS_BUILD  the Windows build folder to test (default build/windows, configured by its preset).
 # Needs (Debian): cmake g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils.
 # Exits 0 when the result file is right, non-zero otherwise. The whole run is bounded in time.
 set -euo pipefail
@@ -19,7 +21,9 @@ fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 screenshot=${1:-}
 [ -n "$screenshot" ] && screenshot=$(realpath -m "$screenshot")
-exe=$root/build/windows/anketa-student.exe
+build=${ANKETA_WINDOWS_BUILD:-$root/build/windows}
+exe=$build/anketa-student.exe
+contract_exe=$build/tests/windows/contract/anketa-contract.exe
 
 readonly TERRITORY_DOWNS=7 # Down presses on the territory box: the 7th territory
 readonly AGE_DOWNS=2       # Down presses on the age box: its second item, "12 лет"
@@ -43,13 +47,15 @@ done
 
 # The build: configured once, then brought up to date.
 cd "$root"
-if [ ! -f build/windows/CMakeCache.txt ]; then
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  [ "$build" = "$root/build/windows" ] || fail "$build is not a configured build folder"
   log "configuring the windows preset"
   cmake --preset windows >/dev/null
 fi
-log "building the windows preset"
-cmake --build --preset windows -j"$(nproc)" >/dev/null
+log "building $build"
+cmake --build "$build" -j"$(nproc)" >/dev/null
 [ -f "$exe" ] || fail "$exe was not built"
+[ -f "$contract_exe" ] || fail "$contract_exe was not built (ANKETA_WINDOWS_CONTRACT is off?)"
 
 # A self-contained program imports the system's DLLs and nothing else.
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
@@ -106,9 +112,10 @@ russian timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t RE
   fail "could not set up the Wine prefix"
 
 # The visible window of the program with exactly this caption.
+app_class=anketa-student
 find_window() {
   local w
-  for w in $(xdotool search --onlyvisible --classname 'anketa-student' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --classname "$app_class" 2>/dev/null); do
     if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then
       echo "$w"
       return 0
@@ -250,4 +257,8 @@ if kill -0 "$app_pid" 2>/dev/null; then
   fail "the program did not end when its main form was closed"
 fi
 log "the program ended with its main form"
+
+# shellcheck source=contract/drive.sh
+source "$root/tests/windows/contract/drive.sh"
+run_contract "$contract_exe"
 log "PASS"
