@@ -2,6 +2,8 @@
 #include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -70,7 +72,8 @@ private:
             RECT measured = client;
             DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &measured, flags | DT_CALCRECT);
             const int height = measured.bottom - measured.top;
-            box.top = (client.bottom - height) / 2;
+            // Text taller than the label shows from its first line, cut at the bottom rather than at the top.
+            box.top = std::max(0L, (client.bottom - height) / 2);
             box.bottom = box.top + height;
         }
         DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box, flags);

@@ -47,6 +47,29 @@ HWND WindowOf(const ui::Form& form, const ui::Control& c)
     return WindowFromPoint(p);
 }
 
+// The colours of a window's pixels as they are on the screen now, row by row.
+std::vector<COLORREF> Pixels(HWND h, int& width, int& height)
+{
+    RECT area;
+    GetClientRect(h, &area);
+    width = area.right;
+    height = area.bottom;
+    std::vector<COLORREF> pixels;
+    HDC window = GetDC(h);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(h, window);
+    return pixels;
+}
+
 // What the driver is to do on a form that is on the screen.
 class Plan {
 public:
@@ -58,8 +81,23 @@ public:
         const auto [px, py] = At(c, x, y);
         Do("click " + std::to_string(button) + " " + std::to_string(px) + " " + std::to_string(py));
     }
-    // The pointer moved to a point of the screen.
-    void Hover(int x, int y) { Do("hover " + std::to_string(x) + " " + std::to_string(y)); }
+    // A click of the left button at a point of the form's client area.
+    void ClickOnForm(int x, int y)
+    {
+        const ui::Rect f = form_.Bounds();
+        Do("click 1 " + std::to_string(f.Left + x) + " " + std::to_string(f.Top + y));
+    }
+    // The pointer moved to a point of a control, or to item I of the open list of a combo box whose items are this
+    // high.
+    void Hover(const ui::Control& c, int x, int y)
+    {
+        const auto [px, py] = At(c, x, y);
+        Do("hover " + std::to_string(px) + " " + std::to_string(py));
+    }
+    void HoverListItem(int index, int itemHeight)
+    {
+        Do("listhover " + std::to_string(index) + " " + std::to_string(itemHeight));
+    }
     // Keys by their X names, pressed one after the other.
     void Keys(const std::string& keys)
     {
@@ -339,6 +377,44 @@ void FreeTextDialogLimit()
     });
 }
 
+// A label taller than its text shows
+// -----------------------------------
+
+// An answer row's label: text taller than its 25 pixels shows its first line whole, as the label of that line
+// alone shows it from the top.
+void LabelShowsItsFirstLine()
+{
+    Case("label: text taller than the label shows its first line", [](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        const ui::Font font{u"MS Sans Serif", 13};
+        ui::Label tall(sheet, "Tall", {31, 21, 300, 25}, u"Первая строка подписи\rвторая строка\rтретья строка");
+        ui::Label first(sheet, "First", {31, 80, 300, 25}, u"Первая строка подписи");
+        for (ui::Label* label : {&tall, &first}) {
+            label->SetFont(font);
+            label->SetTextColor(ui::colors::Navy);
+            label->SetWordWrap(true);
+        }
+        tall.SetAlignment(ui::HAlign::Left, true);
+        first.SetAlignment(ui::HAlign::Left, false);
+        int differing = -1, inked = 0;
+        sheet.Next.OnClick = [&] {
+            int w = 0, h = 0, w2 = 0, h2 = 0;
+            const std::vector<COLORREF> a = Pixels(WindowOf(sheet, tall), w, h);
+            const std::vector<COLORREF> b = Pixels(WindowOf(sheet, first), w2, h2);
+            differing = 0;
+            for (std::size_t i = 0; i < std::size_t(w) * 13 && i < a.size() && i < b.size(); ++i) {
+                differing += a[i] != b[i];
+                inked += b[i] != b[0];
+            }
+        };
+        Drive(sheet, caption, [&](Plan& plan) { plan.Click(sheet.Next); });
+        sheet.ShowModal();
+        faults.Expect("the first line has ink", inked > 0);
+        faults.Expect("pixels of the first line that differ", differing, 0);
+    });
+}
+
 } // namespace
 
 // The edition whose start form the layout shows.
@@ -354,6 +430,7 @@ int main(int argc, char** argv)
     for (const MemoCase& c : MemoCases)
         MemoMaximumLength(c);
     FreeTextDialogLimit();
+    LabelShowsItsFirstLine();
     Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
     return Failed ? 1 : 0;
 }
