@@ -50,6 +50,8 @@ public:
             sawSelEndOk_ = true;
             break;
         case CBN_SELENDCANCEL:
+            sawSelEndCancel_ = true;
+            break;
         case CBN_CLOSEUP:
             break;
         default:
@@ -67,10 +69,19 @@ public:
         settlePosted_ = false;
         if (ListOpen())
             return; // still choosing in the open list
-        const int index = static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+        int index = static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+        // A list closed without a pick (Escape, a click outside it) leaves the choice it was opened with, whatever
+        // item the pointer or the arrow keys rested on meanwhile.
+        const bool cancelled = droppedGesture_ && sawSelEndCancel_ && !sawSelEndOk_;
+        if (cancelled && index != dropIndex_) {
+            SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(dropIndex_), 0);
+            index = dropIndex_;
+        }
         // Moving through the open list and leaving it where it was picks nothing; so does closing it unchanged.
-        const bool picked = sawSelChange_ && (!droppedGesture_ || sawSelEndOk_ || index != dropIndex_);
-        sawSelChange_ = sawSelEndOk_ = droppedGesture_ = false;
+        // Enter on the item under the pointer picks it, although the list may not have told of the move there.
+        const bool moved = sawSelChange_ || (sawSelEndOk_ && index != dropIndex_);
+        const bool picked = !cancelled && moved && (!droppedGesture_ || sawSelEndOk_ || index != dropIndex_);
+        sawSelChange_ = sawSelEndOk_ = sawSelEndCancel_ = droppedGesture_ = false;
         if (!picked || index < 0)
             return;
         if (owner_.OnChange)
@@ -95,6 +106,7 @@ private:
     bool settlePosted_ = false;
     bool sawSelChange_ = false;
     bool sawSelEndOk_ = false;
+    bool sawSelEndCancel_ = false;
     bool droppedGesture_ = false;
     int dropIndex_ = -1;
 };

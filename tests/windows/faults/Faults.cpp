@@ -38,6 +38,39 @@ std::string Utf8(const std::wstring& s)
 std::string Utf8(const ui::String& s) { return Utf8(std::wstring(s.begin(), s.end())); }
 ui::String Text(const std::string& ascii) { return ui::String(ascii.begin(), ascii.end()); }
 
+// The child windows of a form of this program, shown or not yet, found by its caption, in the order the system keeps
+// them.
+std::vector<HWND> ChildWindows(const ui::Form& form)
+{
+    const ui::String caption = form.Caption();
+    HWND top = FindWindowW(nullptr, std::wstring(caption.begin(), caption.end()).c_str());
+    std::vector<HWND> found;
+    EnumChildWindows(
+        top,
+        [](HWND h, LPARAM p) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring ClassOf(HWND h)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    return name;
+}
+
+// The first child window of the form of a system class.
+HWND FirstOfClass(const ui::Form& form, const wchar_t* windowClass)
+{
+    for (HWND h : ChildWindows(form))
+        if (_wcsicmp(ClassOf(h).c_str(), windowClass) == 0)
+            return h;
+    return nullptr;
+}
+
 // The child window of a form under a control's centre.
 HWND WindowOf(const ui::Form& form, const ui::Control& c)
 {
@@ -415,6 +448,54 @@ void LabelShowsItsFirstLine()
     });
 }
 
+// A list closed without a pick
+// ----------------------------
+
+enum class Close { Escape, ClickOutside, Return };
+
+struct CloseCase {
+    const char* name;
+    Close close;
+    int after; // the selection afterwards
+    bool changed;
+};
+
+const std::vector<CloseCase> CloseCases{
+    {"Escape keeps the earlier choice", Close::Escape, 4, false},
+    {"a click outside keeps the earlier choice", Close::ClickOutside, 4, false},
+    {"Enter picks the item under the pointer", Close::Return, 13, true},
+};
+
+// Territory 5 chosen, the list opened, the pointer over item 14: how the list is closed decides.
+void ListClosed(const CloseCase& c)
+{
+    Case("combo box: " + std::string(c.name), [&](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        ui::ComboBox combo(sheet, "Combo", {10, 10, 200, 0});
+        for (int i = 1; i <= 20; ++i)
+            combo.AddItem(u"Территория " + Text(std::to_string(i)));
+        combo.SetItemIndex(4);
+        std::vector<int> changes;
+        combo.OnChange = [&] { changes.push_back(combo.ItemIndex()); };
+        Drive(sheet, caption, [&](Plan& plan) {
+            const int itemHeight =
+                static_cast<int>(SendMessageW(FirstOfClass(sheet, L"ComboBox"), CB_GETITEMHEIGHT, 0, 0));
+            plan.Click(combo);
+            plan.HoverListItem(13, itemHeight);
+            if (c.close == Close::Escape)
+                plan.Keys("Escape");
+            else if (c.close == Close::Return)
+                plan.Keys("Return");
+            else
+                plan.ClickOnForm(300, 120);
+            plan.Click(sheet.Next);
+        });
+        sheet.ShowModal();
+        faults.Expect("selection", combo.ItemIndex(), c.after);
+        faults.Expect("change handler runs", int(changes.size()), c.changed ? 1 : 0);
+    });
+}
 } // namespace
 
 // The edition whose start form the layout shows.
@@ -431,6 +512,8 @@ int main(int argc, char** argv)
         MemoMaximumLength(c);
     FreeTextDialogLimit();
     LabelShowsItsFirstLine();
+    for (const CloseCase& c : CloseCases)
+        ListClosed(c);
     Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
     return Failed ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #   shown CAPTION        a form with that caption is being shown; what follows is done once it is up
 #   do click B X Y       click mouse button B (1 left, 3 right) at the screen point X Y
 #   do hover X Y         move the pointer there
+#   do listhover I H     move the pointer onto item I of the open list of a combo box, whose items are H high
 #   do key NAME          press and release the key of that X name
 #   do type TEXT         type the text
 #   do wait CAPTION      wait for a window with that caption; do gone CAPTION: wait until it has gone
@@ -90,6 +91,21 @@ find_window() {
   return 1
 }
 
+# The open list of a combo box: the program's visible window without a caption.
+open_list() {
+  local w start=$SECONDS
+  while ((SECONDS - start < 5)); do
+    for w in $(xdotool search --onlyvisible --classname anketa-faults 2>/dev/null); do
+      if [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 wait_window() {
   local start=$SECONDS
   while ((SECONDS - start < $2)); do
@@ -114,6 +130,12 @@ step() {
   case "$verb" in
     click) xdotool mousemove --sync "$2" "$3" click "$1" ;;
     hover) xdotool mousemove --sync "$1" "$2" ;;
+    listhover)
+      local list X Y
+      list=$(open_list) || fail "no open list"
+      eval "$(xdotool getwindowgeometry --shell "$list" | grep -E '^(X|Y)=')"
+      xdotool mousemove --sync "$((X + 20))" "$((Y + 1 + $2 * $1 + $2 / 2))"
+      ;;
     key) xdotool key "$1" ;;
     type) xdotool type --delay 60 "$*" ;;
     wait) wait_window "$*" 10 || fail "\"$*\" did not come up" ;;
@@ -157,7 +179,8 @@ while [ -z "$end_line" ]; do
     done < <(tail -n +"$((done_lines + 1))" "$folder/faults.log")
   fi
   [ -n "$end_line" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its last case"
+  # The last lines may have come after the reading above.
+  kill -0 "$pid" 2>/dev/null || grep -q '^end ' "$folder/faults.log" || fail "the program ended before its last case"
   ((SECONDS - start < 60)) || fail "a case did not end within a minute"
   sleep 0.1
 done
