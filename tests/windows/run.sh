@@ -258,6 +258,11 @@ if kill -0 "$app_pid" 2>/dev/null; then
 fi
 log "the program ended with its main form"
 
+# The parent edition by keyboard alone, read on the way as a screen reader reads it.
+# shellcheck source=a11y/keyboard.sh
+source "$root/tests/windows/a11y/keyboard.sh"
+run_keyboard_walk "$(dirname "$exe")/anketa-parent.exe" "$(dirname "$exe")/tests/windows/a11y/anketa-a11y-probe.exe"
+
 # shellcheck source=contract/drive.sh
 source "$root/tests/windows/contract/drive.sh"
 run_contract "$contract_exe"

@@ -1,0 +1,126 @@
+# The parent edition under Wine by keyboard alone, with what a screen reader reads checked on the way. Sourced by
+# tests/windows/run.sh, whose helpers (log, fail, keys, russian), captions, work folder and Wine session it uses.
+#
+# The start form and the introduction by keys as in the first walk; on each of the 44 statements the space bar on
+# the first answer, Tab Tab and the space bar on the third (a single choice keeps only the third), Enter for Next;
+# on the closing remarks the space bar opens the free-text dialog, the text is typed, Tab and the space bar press
+# "Сохранить"; Enter asks to save and Enter saves. The result file is checked byte for byte. On the way the probe
+# (anketa-a11y-probe.exe) reads the windows through MSAA from a process of its own: every box named by the label
+# beside it, the introduction as its form's description, the question as the description of the focused first
+# answer.
+
+readonly KEYBOARD_ANSWERS_CAPTION="Социальный опыт 6кл Родитель"
+readonly KEYBOARD_DIALOG_CAPTION="Комментарий:"
+readonly KEYBOARD_REMARK="da, vsjo ponjatno"
+
+# A visible window with exactly this caption: the walk's program is the only one running.
+keyboard_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+keyboard_wait() {
+  local start=$SECONDS
+  while ((SECONDS - start < $2)); do
+    [ -n "$(keyboard_window "$1")" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+keyboard_wait_gone() {
+  local start=$SECONDS
+  while ((SECONDS - start < $2)); do
+    [ -z "$(keyboard_window "$1")" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The probe on the window with the caption; what it read goes to the log, a failure ends the run.
+read_window() {
+  local probe=$1 caption=$2 mode=${3:-}
+  # The caption reaches the probe as UTF-8, whatever the user's locale.
+  if ! LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$probe" "$caption" $mode >"$work/reader.log" 2>&1; then
+    sed 's/^/    /' "$work/reader.log"
+    fail "a screen reader does not read \"$caption\" as shown"
+  fi
+  log "a screen reader reads \"$caption\" ${mode:+($mode) }as shown"
+}
+
+run_keyboard_walk() {
+  local exe=$1 probe=$2 statement pid
+  [ -f "$exe" ] || fail "$exe was not built"
+  [ -f "$probe" ] || fail "$probe was not built"
+  mkdir -p "$work/keyboard"
+  cd "$work/keyboard"
+  local day_before
+  day_before=$(date +%d.%m.%Y)
+  log "starting the parent edition for the keyboard walk"
+  russian wine "$exe" >"$work/keyboard.log" 2>&1 &
+  pid=$!
+  keyboard_wait "$START_CAPTION" 120 || fail "the start form did not appear"
+  sleep 1
+  read_window "$probe" "$START_CAPTION"
+
+  local downs=()
+  for _ in $(seq 1 "$TERRITORY_DOWNS"); do downs+=(Down); done
+  keys "${downs[@]}" Tab Tab Tab
+  downs=()
+  for _ in $(seq 1 "$AGE_DOWNS"); do downs+=(Down); done
+  # Back from the age box to "Начать анкетирование", which Enter presses.
+  keys "${downs[@]}" shift+Tab shift+Tab Return
+  keyboard_wait "$INTRO_CAPTION" 20 || fail "the introduction did not appear (incomplete start form?)"
+  read_window "$probe" "$INTRO_CAPTION" --introduction
+  keys Return
+  keyboard_wait "$KEYBOARD_ANSWERS_CAPTION" 20 || fail "the questionnaire did not appear"
+  sleep 0.5
+
+  for statement in $(seq 1 "$STATEMENTS"); do
+    [ "$statement" -le 2 ] && read_window "$probe" "$KEYBOARD_ANSWERS_CAPTION" --question
+    keys space Tab Tab space Return
+    [ -n "$(keyboard_window "$WARNING_CAPTION")" ] && fail "a warning came up after statement $statement"
+  done
+  log "all $STATEMENTS statements answered by keys"
+
+  read_window "$probe" "$KEYBOARD_ANSWERS_CAPTION" --question
+  keys space
+  keyboard_wait "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not open the free-text dialog"
+  xdotool type --delay 60 "$KEYBOARD_REMARK"
+  keys Return Tab space # Enter types nothing; Tab goes to "Сохранить"
+  keyboard_wait_gone "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not press \"Сохранить\""
+  keys Return
+  keyboard_wait "$SAVE_CAPTION" 20 || fail "\"Сохранить ответы и выйти?\" was not asked"
+  sleep 0.3
+  keys Return
+  keyboard_wait_gone "$KEYBOARD_ANSWERS_CAPTION" 20 || fail "the questionnaire did not close after saving"
+
+  local start=$SECONDS files
+  shopt -s nullglob
+  while ((SECONDS - start < 20)); do
+    files=(*.dat)
+    [ ${#files[@]} -gt 0 ] && break
+    sleep 0.2
+  done
+  sleep 0.5
+  files=(*.dat)
+  [ ${#files[@]} -eq 1 ] || fail "the keyboard walk left ${#files[@]} result files: ${files[*]:-none}"
+  local day_after
+  day_after=$(date +%d.%m.%Y)
+  keyboard_expected() {
+    printf '%s\r\n' "$1" 28 15 "$TERRITORY_DOWNS"
+    for i in $(seq 1 "$STATEMENTS"); do printf '%d,3,1\r\n' "$i"; done
+    printf '%d,1,%s\r\n' $((STATEMENTS + 1)) "$KEYBOARD_REMARK"
+  }
+  if ! cmp -s "${files[0]}" <(keyboard_expected "$day_before") &&
+    ! cmp -s "${files[0]}" <(keyboard_expected "$day_after"); then
+    log "expected:"
+    keyboard_expected "$day_before" | od -c | head -n 8
+    log "written (${files[0]}):"
+    od -c "${files[0]}" | head -n 8
+    fail "the result file of the keyboard walk differs"
+  fi
+  log "keyboard walk: result file ${files[0]} is right"
+
+  # The start form has the focus back on "Начать анкетирование"; Tab goes to "Выход".
+  keys Tab Return
+  start=$SECONDS
+  while ((SECONDS - start < 20)) && kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end on \"Выход\" pressed by Enter"
+  cd "$work"
+}
