@@ -20,9 +20,7 @@ using contract::ComboGesture;
 
 // Faults of the Win32 backend that are known and not mended yet: their cases are expected to fail, and one that
 // passes fails the run, so that its entry goes once the fault is mended.
-const std::map<std::string, std::string> KnownFaults{
-    {"list closed by escape", "Escape in an open list keeps the item moved to instead of the earlier choice"},
-};
+const std::map<std::string, std::string> KnownFaults{};
 
 std::ofstream Log;
 
