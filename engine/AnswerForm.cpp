@@ -188,6 +188,7 @@ TAnswersForm::TAnswersForm()
         auto& box = boxes_[static_cast<std::size_t>(k - 1)];
         box = std::make_unique<ui::ComboBox>(Panel2, RowName("Answer", k, "Box"), ui::Rect{464, top.Box, 150, 0});
         box->SetTextColor(ui::colors::Navy);
+        box->SetFont(SansSerif13);
         tabOrder.push_back(radio.get());
         tabOrder.push_back(box.get());
     }

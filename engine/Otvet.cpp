@@ -61,6 +61,8 @@ TOtvetForm::TOtvetForm()
     LimitLabel.SetTextColor(ui::colors::Navy);
     LimitLabel.SetAlignment(ui::HAlign::Center, true);
     LimitLabel.SetVisible(false);
+    for (ui::Button* button : {&Button1, &Button2})
+        button->SetFont({u"MS Sans Serif", 13});
     Button1.SetModalResult(ui::ModalResult::Ok);
     Button2.SetModalResult(ui::ModalResult::Cancel);
     Button1.OnClick = [this] { Button1Click(); };

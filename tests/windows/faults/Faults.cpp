@@ -200,6 +200,7 @@ public:
 private:
     static std::string Shown(int v) { return std::to_string(v); }
     static std::string Shown(bool v) { return v ? "true" : "false"; }
+    static std::string Shown(const std::string& s) { return s; }
     static std::string Shown(const ui::String& s)
     {
         std::string shown = s.size() > 40 ? std::to_string(s.size()) + " characters " : std::string();
@@ -496,6 +497,67 @@ void ListClosed(const CloseCase& c)
         faults.Expect("change handler runs", int(changes.size()), c.changed ? 1 : 0);
     });
 }
+
+// The given fonts and colours
+// ---------------------------
+
+// The font a window of a system class shows, as "Family/height".
+std::string FontOf(HWND h)
+{
+    LOGFONTW font{};
+    HFONT handle = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+    if (!handle || !GetObjectW(handle, sizeof(font), &font))
+        return "the system's";
+    return Utf8(std::wstring(font.lfFaceName)) + "/" + std::to_string(-font.lfHeight);
+}
+
+// The questionnaire's answer combo boxes and the free-text dialog's buttons show the forms' font, as the labels
+// beside them do, and an open list shows its items in the box's colour.
+void GivenFontsAndColours()
+{
+    Case("fonts: answer boxes and the free-text dialog's buttons", [](Faults& faults, const std::string&) {
+        TAnswersForm answers;
+        TOtvetForm dialog;
+        answers.SetCaption(u"Анкета для проверки");
+        dialog.SetCaption(u"Диалог для проверки");
+        for (HWND h : ChildWindows(answers))
+            if (_wcsicmp(ClassOf(h).c_str(), L"ComboBox") == 0)
+                faults.Expect("an answer box's font", FontOf(h), std::string("MS Sans Serif/13"));
+        for (HWND h : ChildWindows(dialog))
+            if (_wcsicmp(ClassOf(h).c_str(), L"Button") == 0)
+                faults.Expect("a button's font", FontOf(h), std::string("MS Sans Serif/13"));
+    });
+    Case("colours: an open list shows the box's text colour", [](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        ui::ComboBox combo(sheet, "Combo", {10, 10, 200, 0});
+        combo.SetItems({u"первый", u"второй", u"третий"});
+        combo.SetTextColor(ui::colors::Navy);
+        int navy = -1;
+        ui::Button look(sheet, "Look", {10, 205, 90, 25}, u"Список");
+        Drive(sheet, caption, [&](Plan& plan) {
+            plan.Click(combo); // opens the list
+            plan.Keys("F4");   // and closes it again, with the focus where it was
+            plan.Click(look);
+            plan.Click(sheet.Next);
+        });
+        look.OnClick = [&] {
+            HWND box = FirstOfClass(sheet, L"ComboBox");
+            SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof(info);
+            GetComboBoxInfo(box, &info);
+            UpdateWindow(info.hwndList);
+            int w = 0, h = 0;
+            navy = 0;
+            for (COLORREF c : Pixels(info.hwndList, w, h))
+                navy += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) > 90 && GetBValue(c) < 180;
+            SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+        };
+        sheet.ShowModal();
+        faults.Expect("the open list has navy text", navy > 0);
+    });
+}
 } // namespace
 
 // The edition whose start form the layout shows.
@@ -514,6 +576,7 @@ int main(int argc, char** argv)
     LabelShowsItsFirstLine();
     for (const CloseCase& c : CloseCases)
         ListClosed(c);
+    GivenFontsAndColours();
     Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
     return Failed ? 1 : 0;
 }
