@@ -17,20 +17,16 @@ for tool in Xvfb dbus-run-session xdotool; do
 done
 [ -n "$python" ] || { echo "no python3 with pyatspi (Debian: python3-pyatspi at-spi2-core)"; exit 77; }
 
+# shellcheck source=../../tools/xvfb.sh
+. "$here/../../tools/xvfb.sh"
 work=$(mktemp -d)
-xvfb=""
+XVFB_PID=""
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=$XVFB_DISPLAY
 export TMPDIR=$work XDG_RUNTIME_DIR=$work
 timeout 120 dbus-run-session -- "$python" "$here/reader.py" "$program"

@@ -15,18 +15,13 @@ readonly KEYBOARD_REMARK="da, vsjo ponjatno"
 
 # A visible window with exactly this caption: the walk's program is the only one running.
 keyboard_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+# keyboard_wait CAPTION SECONDS [gone]: until the window is there (or, with "gone", no longer there).
 keyboard_wait() {
-  local start=$SECONDS
+  local start=$SECONDS want=${3:-shown} now
   while ((SECONDS - start < $2)); do
-    [ -n "$(keyboard_window "$1")" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-keyboard_wait_gone() {
-  local start=$SECONDS
-  while ((SECONDS - start < $2)); do
-    [ -z "$(keyboard_window "$1")" ] && return 0
+    now=gone
+    [ -n "$(keyboard_window "$1")" ] && now=shown
+    [ "$now" = "$want" ] && return 0
     sleep 0.2
   done
   return 1
@@ -83,12 +78,12 @@ run_keyboard_walk() {
   keyboard_wait "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not open the free-text dialog"
   xdotool type --delay 60 "$KEYBOARD_REMARK"
   keys Return Tab space # Enter types nothing; Tab goes to "Сохранить"
-  keyboard_wait_gone "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not press \"Сохранить\""
+  keyboard_wait "$KEYBOARD_DIALOG_CAPTION" 20 gone || fail "the space bar did not press \"Сохранить\""
   keys Return
   keyboard_wait "$SAVE_CAPTION" 20 || fail "\"Сохранить ответы и выйти?\" was not asked"
   sleep 0.3
   keys Return
-  keyboard_wait_gone "$KEYBOARD_ANSWERS_CAPTION" 20 || fail "the questionnaire did not close after saving"
+  keyboard_wait "$KEYBOARD_ANSWERS_CAPTION" 20 gone || fail "the questionnaire did not close after saving"
 
   local start=$SECONDS files
   shopt -s nullglob
