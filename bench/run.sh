@@ -6,7 +6,8 @@
 #
 # Usage: bench/run.sh [PAIRS]
 #   PAIRS  alternating start-up pairs per platform (default 30).
-# Builds into build/bench and build/bench-win; keeps its Wine prefix in build/bench-wine.
+# Builds into build/bench and build/bench-win and keeps its Wine prefix in build/bench-wine;
+# with ANKETA_BENCH_BUILD=build/NAME in build/NAME, build/NAME-win and build/NAME-wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,8 +18,8 @@ bash tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config xvfb g
   fonts-wine
 
 jobs=$(nproc)
-qt=$root/build/bench
-win=$root/build/bench-win
+qt=$root/${ANKETA_BENCH_BUILD:-build/bench}
+win=$qt-win
 mkdir -p "$qt"
 quietly() { "$@" >"$qt/run-build.log" 2>&1 || { tail -n 30 "$qt/run-build.log" >&2; exit 1; }; }
 quietly cmake -S . -B "$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKETA_TESTS=ON -DANKETA_BENCH=ON
@@ -63,7 +64,7 @@ QT_QPA_PLATFORM=xcb "$startup" x11 "$pairs" "$caption" student floor \
   -- "$qt/anketa-student" -- "$qt/bench/floor-qt"
 
 # Wine: a prefix of its own, made once; its server kept running so that no run pays for starting it.
-export WINEPREFIX=$root/build/bench-wine/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$qt-wine/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export FONTCONFIG_FILE="$root/tests/windows/fonts.conf" # the fonts of the Windows runs
 export WINELOADER=/usr/lib/wine/wine64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
