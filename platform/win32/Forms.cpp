@@ -56,6 +56,7 @@ FormWindow::FormWindow(Form& owner) : ContainerWindow(nullptr), owner_(owner)
     Attach(Created(CreateWindowExW(0, FormClass, L"",
                                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                    CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr, Instance(), nullptr)));
+    dpi = WindowDpi(hwnd);
 }
 
 void FormWindow::Close()
@@ -77,15 +78,17 @@ void FormWindow::ApplyFrame()
     const DWORD exStyle = dialogBorder ? WS_EX_DLGMODALFRAME : 0;
     SetWindowLongPtrW(hwnd, GWL_STYLE, style);
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, exStyle);
-    RECT r{0, 0, clientWidth, clientHeight};
+    const int width = Scaled(*this, clientWidth);
+    const int height = Scaled(*this, clientHeight);
+    RECT r{0, 0, width, height};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     // Where the system's frame differs from what it reported, correct by the difference.
     RECT client;
     GetClientRect(hwnd, &client);
-    const int dw = clientWidth - client.right;
-    const int dh = clientHeight - client.bottom;
+    const int dw = width - client.right;
+    const int dh = height - client.bottom;
     if (dw || dh)
         SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left + dw, r.bottom - r.top + dh,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -102,6 +105,27 @@ void FormWindow::Forget(const Control::Native& control)
         lastFocus = nullptr;
     if (defaultButton == c)
         defaultButton = nullptr;
+}
+
+void FormWindow::Rescale(UINT newDpi)
+{
+    dpi = newDpi;
+    ApplyFrame();
+    for (Control::Native* c : controls) {
+        const Rect r = Scaled(*c, c->design);
+        SetWindowPos(c->hwnd, nullptr, r.Left, r.Top, r.Width, r.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    std::vector<HFONT> previous;
+    for (Control::Native* c : controls) {
+        HFONT old = nullptr;
+        if (c->hasFontSpec && c->MakeFont(c->fontSpec, old) && old)
+            previous.push_back(old);
+    }
+    for (Control::Native* c : controls)
+        c->FontChanged();
+    for (HFONT old : previous)
+        DeleteObject(old);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void FormWindow::SetVisible(bool visible)
@@ -127,7 +151,8 @@ Rect FormWindow::Bounds() const
     GetClientRect(hwnd, &client);
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
-    return {origin.x, origin.y, client.right, client.bottom};
+    return {Unscaled(*this, origin.x), Unscaled(*this, origin.y), Unscaled(*this, client.right),
+            Unscaled(*this, client.bottom)};
 }
 
 void FormWindow::SetFocus() { SetForegroundWindow(hwnd); }
@@ -138,6 +163,14 @@ LRESULT FormWindow::Message(UINT m, WPARAM w, LPARAM l)
     case WM_CLOSE:
         Close();
         return 0;
+    case WM_DPICHANGED: {
+        // On a screen of another resolution (a form that knows the screen it is on): the frame goes where the
+        // system suggests, the controls follow.
+        const RECT* suggested = reinterpret_cast<const RECT*>(l);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Rescale(HIWORD(w));
+        return 0;
+    }
     case WM_ACTIVATE:
         if (LOWORD(w) == WA_INACTIVE) {
             Control::Native* focus = FocusedNative();

@@ -12,7 +12,8 @@ class FormWindow final : public ContainerWindow {
 public:
     explicit FormWindow(Form& owner);
 
-    int clientWidth = 0;
+    UINT dpi = 96;       // of the screen the form is on
+    int clientWidth = 0; // in the layer's pixels, as every size the layer gives
     int clientHeight = 0;
     bool dialogBorder = false;
     bool isMain = false;
@@ -30,6 +31,8 @@ public:
     void ApplyFrame();
     // A control of the form is going away.
     void Forget(const Control::Native& control);
+    // The form has moved to a screen of another resolution: every control takes its place, size and font there.
+    void Rescale(UINT newDpi);
 
     void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;

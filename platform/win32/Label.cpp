@@ -35,6 +35,8 @@ public:
         ReleaseDC(hwnd, dc);
         SetWindowPos(hwnd, nullptr, 0, 0, box.right - box.left, box.bottom - box.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        design.Width = Unscaled(*this, box.right - box.left);
+        design.Height = Unscaled(*this, box.bottom - box.top);
         InvalidateRect(hwnd, nullptr, TRUE);
     }
 
@@ -120,9 +122,11 @@ void Label::FillParent()
     Native& n = native();
     RECT parent;
     GetClientRect(n.parent->hwnd, &parent);
+    // The bevels are drawn a screen pixel wide at every resolution.
     const int frame = n.parent->FrameWidth();
     SetWindowPos(n.hwnd, nullptr, frame, frame, parent.right - 2 * frame, parent.bottom - 2 * frame,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    n.design = Bounds();
 }
 
 } // namespace ui

@@ -42,13 +42,18 @@ Panel::Panel(Control& parent, std::string name, Rect bounds)
 
 void Panel::DockTo(Dock dock, int height)
 {
-    HWND h = native().hwnd;
+    Native& n = native();
     RECT parent;
-    GetClientRect(GetParent(h), &parent);
+    GetClientRect(GetParent(n.hwnd), &parent);
+    const int width = Unscaled(n, parent.right);
     if (dock == Dock::Top)
-        SetWindowPos(h, nullptr, 0, 0, parent.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        n.design = {0, 0, width, height};
     else if (dock == Dock::Bottom)
-        SetWindowPos(h, nullptr, 0, parent.bottom - height, parent.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        n.design = {0, Unscaled(n, parent.bottom) - height, width, height};
+    else
+        return;
+    const Rect r = Scaled(n, n.design);
+    SetWindowPos(n.hwnd, nullptr, r.Left, r.Top, r.Width, r.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Panel::SetBevels(Bevel inner, Bevel outer)

@@ -4,6 +4,7 @@
 #include "platform/win32/Forms.h"
 
 #include <algorithm>
+#include <map>
 
 namespace ui {
 
@@ -74,12 +75,35 @@ String SystemReason(DWORD error)
     return text;
 }
 
+namespace {
+
+// The system's font for controls, at the resolution of a screen: the system makes it for its own.
+HFONT SystemFont(UINT dpi)
+{
+    static std::map<UINT, HFONT> scaled; // kept while the program runs
+    HFONT system = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (systemDpi <= 0 || dpi == static_cast<UINT>(systemDpi))
+        return system;
+    HFONT& font = scaled[dpi];
+    LOGFONTW spec{};
+    if (!font && GetObjectW(system, sizeof(spec), &spec)) {
+        spec.lfHeight = MulDiv(spec.lfHeight, static_cast<int>(dpi), systemDpi);
+        font = CreateFontIndirectW(&spec);
+    }
+    return font ? font : system;
+}
+
+} // namespace
+
 HFONT EffectiveFont(const Control::Native* n)
 {
-    for (; n; n = n->parent)
-        if (n->font)
-            return n->font;
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    for (const Control::Native* c = n; c; c = c->parent)
+        if (c->font)
+            return c->font;
+    return SystemFont(n && n->form ? n->form->dpi : 96);
 }
 
 namespace {
@@ -94,17 +118,27 @@ bool IsDescendant(const Control::Native* n, const Control::Native* ancestor)
 
 } // namespace
 
+bool Control::Native::MakeFont(const Font& spec, HFONT& previous)
+{
+    const std::wstring family = Wide(spec.Family);
+    HFONT created = CreateFontW(-Scaled(*this, spec.PixelHeight), 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, spec.Italic,
+                                FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+    if (!created)
+        return false;
+    hasFontSpec = true;
+    fontSpec = spec;
+    previous = font;
+    font = created;
+    return true;
+}
+
 void Control::SetFont(const Font& font)
 {
     Native& n = *native_;
-    const std::wstring family = Wide(font.Family);
-    HFONT created = CreateFontW(-font.PixelHeight, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, FALSE, FALSE,
-                                RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, family.c_str());
-    if (!created)
+    HFONT old = nullptr;
+    if (!n.MakeFont(font, old))
         return;
-    HFONT old = n.font;
-    n.font = created;
     n.FontChanged();
     // Controls inside that have no font of their own take this one.
     for (Native* c : n.form->controls)

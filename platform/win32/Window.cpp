@@ -33,6 +33,33 @@ int NextControlId()
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
+UINT WindowDpi(HWND h)
+{
+    // Windows 10 knows each window's screen; before it, every screen has the system's resolution.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    UINT dpi = getDpiForWindow && h ? getDpiForWindow(h) : 0;
+    if (!dpi) {
+        HDC screen = GetDC(nullptr);
+        dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi ? dpi : 96;
+}
+
+int Scaled(const Control::Native& n, int layerPixels) { return MulDiv(layerPixels, static_cast<int>(n.form->dpi), 96); }
+
+Rect Scaled(const Control::Native& n, Rect r)
+{
+    return {Scaled(n, r.Left), Scaled(n, r.Top), Scaled(n, r.Width), Scaled(n, r.Height)};
+}
+
+int Unscaled(const Control::Native& n, int screenPixels)
+{
+    return MulDiv(screenPixels, 96, static_cast<int>(n.form->dpi));
+}
+
 Control::Native* NativeOf(HWND h) { return h ? static_cast<Control::Native*>(GetPropW(h, NativeProperty)) : nullptr; }
 
 void SetNativeOf(HWND h, Control::Native* n)
@@ -121,6 +148,8 @@ void Control::Native::Detach()
 void Control::Native::CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r, const String& text)
 {
     RegisterClasses();
+    design = r;
+    r = Scaled(*this, r);
     const std::wstring caption = Wide(text);
     HWND h = Created(CreateWindowExW(
         exStyle, windowClass, caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, r.Left, r.Top, r.Width, r.Height,
@@ -161,7 +190,8 @@ Rect Control::Native::Bounds() const
     RECT r;
     GetWindowRect(hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return {Unscaled(*this, r.left), Unscaled(*this, r.top), Unscaled(*this, r.right - r.left),
+            Unscaled(*this, r.bottom - r.top)};
 }
 
 void Control::Native::SetFocus()

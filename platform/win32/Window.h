@@ -32,7 +32,11 @@ struct Control::Native {
     FormWindow* form;     // the form this control belongs to (the form itself for a form)
     HWND hwnd = nullptr;
 
+    // Where the layer put the control, in its units: pixels of a screen of 96 dots per inch.
+    Rect design;
     HFONT font = nullptr; // owned; null: the parent's font
+    bool hasFontSpec = false;
+    Font fontSpec; // the font as the layer gave it, for another resolution
     bool hasTextColor = false;
     COLORREF textColor = 0;
     bool hasBackground = false;
@@ -59,6 +63,9 @@ struct Control::Native {
     virtual void TakeFocus();
     // The font the control shows has changed.
     virtual void FontChanged();
+    // Makes the control's own font from the layer's, at the form's resolution; false when the system makes none.
+    // The font it had before is the caller's to delete once no window shows it.
+    bool MakeFont(const Font& spec, HFONT& previous);
     // The brush for the background a system control asks its container for, or null for the system's colours.
     virtual HBRUSH Colours(HDC dc);
     // A notification the control has sent its container; false when it means nothing to the control.
@@ -89,6 +96,14 @@ protected:
 private:
     WNDPROC systemProc_ = nullptr; // the procedure of a subclassed window's system class
 };
+
+// The layer's positions, sizes and fonts are in pixels of a screen of 96 dots per inch; the windows' are in pixels of
+// the screen the control's form is on.
+int Scaled(const Control::Native& n, int layerPixels);
+Rect Scaled(const Control::Native& n, Rect layer);
+int Unscaled(const Control::Native& n, int screenPixels);
+// The resolution of the screen a window is on, in dots per inch.
+UINT WindowDpi(HWND h);
 
 // The control whose window this is, or null.
 Control::Native* NativeOf(HWND h);

@@ -11,6 +11,7 @@
 #include "engine/AnswerForm.h"
 #include "engine/Otvet.h"
 #include "platform/Dialogs.h"
+#include "start/TestUnit.h"
 
 #include <windows.h>
 
@@ -558,16 +559,167 @@ void GivenFontsAndColours()
         faults.Expect("the open list has navy text", navy > 0);
     });
 }
+
+// The screen's resolution
+// -----------------------
+
+// A window's place in its form's client area, its size and its font, as one line.
+std::string Placed(HWND top, HWND h)
+{
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&r), 2);
+    const bool checkBox = (GetWindowLongPtrW(h, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX &&
+                          _wcsicmp(ClassOf(h).c_str(), L"Button") == 0;
+    return (checkBox ? std::string("CheckBox") : Utf8(ClassOf(h))) + " " + std::to_string(r.left) + " " +
+           std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) +
+           " " + FontOf(h);
+}
+
+// The form's client size, then every window in it, one a line.
+std::vector<std::string> LayoutOf(const ui::Form& form)
+{
+    const ui::String caption = form.Caption();
+    HWND top = FindWindowW(nullptr, std::wstring(caption.begin(), caption.end()).c_str());
+    RECT client;
+    GetClientRect(top, &client);
+    std::vector<std::string> lines{"form " + std::to_string(client.right) + " " + std::to_string(client.bottom)};
+    for (HWND h : ChildWindows(form))
+        lines.push_back("window " + Placed(top, h));
+    return lines;
+}
+
+// Where a layout at a resolution differs from the one at 96 dots per inch scaled to it: every number of a line
+// (place, size, font height) is scaled, give or take what rounding and the font's own metrics make of it; a combo
+// box's height follows its font, with margins of its own.
+std::vector<std::string> LayoutDifferences(const std::vector<std::string>& at96, const std::vector<std::string>& other,
+                                           int dpi)
+{
+    std::vector<std::string> differences;
+    if (at96.size() != other.size())
+        differences.push_back(std::to_string(other.size()) + " windows instead of " + std::to_string(at96.size()));
+    for (std::size_t i = 0; i < at96.size() && i < other.size(); ++i) {
+        std::istringstream a(at96[i]), b(other[i]);
+        std::vector<std::string> wordsA, wordsB;
+        for (std::string w; a >> w;)
+            wordsA.push_back(w);
+        for (std::string w; b >> w;)
+            wordsB.push_back(w);
+        bool differs = wordsA.size() != wordsB.size();
+        const bool combo = wordsA.size() > 1 && wordsA[1] == "ComboBox";
+        for (std::size_t k = 0; !differs && k < wordsA.size(); ++k) {
+            const std::size_t slash = wordsA[k].find('/');
+            const std::string numberA = slash == std::string::npos ? wordsA[k] : wordsA[k].substr(slash + 1);
+            const std::size_t slashB = wordsB[k].find('/');
+            const std::string numberB = slashB == std::string::npos ? wordsB[k] : wordsB[k].substr(slashB + 1);
+            if (numberA.empty() || numberA.find_first_not_of("0123456789") != std::string::npos) {
+                differs = numberA != numberB;
+                continue;
+            }
+            const int want = MulDiv(std::stoi(numberA), dpi, 96);
+            const int slack = combo && k == 5 ? want / 5 : 2 + want / 20;
+            differs = std::abs(std::stoi(numberB) - want) > slack;
+        }
+        if (differs)
+            differences.push_back("\"" + other[i] + "\" where 96 dots per inch have \"" + at96[i] + "\"");
+    }
+    return differences;
+}
+
+// A form that learns it is on a screen of another resolution (as a form that knows its screen does, when it is moved
+// to another one) lays itself out there as it would have been laid out on it from the start, and back.
+void ResolutionChanges()
+{
+    Case("resolution: a form moved to a screen of 144 dots per inch and back",
+         [](Faults& faults, const std::string& caption) {
+             Sheet sheet;
+             sheet.Ends();
+             ui::ComboBox combo(sheet, "Combo", {10, 10, 200, 0});
+             ui::CheckBox box(sheet, "Box", {10, 50, 17, 17});
+             ui::Label label(sheet, "Label", {31, 50, 200, 25}, u"Подпись");
+             ui::Button press(sheet, "Press", {10, 205, 90, 25}, u"Нажать");
+             for (ui::Control* c : std::initializer_list<ui::Control*>{&combo, &label, &press, &sheet.Next})
+                 c->SetFont({u"MS Sans Serif", 13});
+             std::vector<std::string> before, moved, back;
+             sheet.Next.OnClick = [&] {
+                 HWND top = GetAncestor(FirstOfClass(sheet, L"Button"), GA_ROOT);
+                 RECT frame;
+                 GetWindowRect(top, &frame);
+                 before = LayoutOf(sheet);
+                 SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&frame));
+                 moved = LayoutOf(sheet);
+                 SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
+                 back = LayoutOf(sheet);
+             };
+             Drive(sheet, caption, [&](Plan& plan) { plan.Click(sheet.Next); });
+             sheet.ShowModal();
+             for (const std::string& difference : LayoutDifferences(before, moved, 144))
+                 faults.Expect(difference, false);
+             faults.Expect("back at 96 dots per inch", back == before);
+         });
+}
 } // namespace
 
 // The edition whose start form the layout shows.
 extern const int EditionAnketaIndex = 3;
 extern const int EditionCategoryIndex = 2;
 
+// The program's three forms at the screen's resolution, shown one after the other (code 18 has a label taller than
+// its row, "Вопрос 9а.", row 2), kept in layout-DPI.txt. Beside the layout at 96 dots per inch, a layout at another
+// resolution is that one scaled, and no check box is smaller than the check mark the system draws in it.
+int Layout()
+{
+    AnketaCode = 18;
+    ResultLines = std::make_unique<std::vector<std::u16string>>();
+    TForm1 start;
+    TAnswersForm answers;
+    TOtvetForm dialog;
+    OtvetForm = &dialog;
+    AnswersForm = &answers;
+    Form1 = &start;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    std::vector<std::string> layout;
+    for (ui::Form* form : std::initializer_list<ui::Form*>{&start, &answers, &dialog}) {
+        form->Show();
+        for (const std::string& line : LayoutOf(*form))
+            layout.push_back(line);
+        form->SetVisible(false);
+    }
+    std::ofstream kept("layout-" + std::to_string(dpi) + ".txt", std::ios::binary);
+    for (const std::string& line : layout)
+        kept << line << '\n';
+    kept.close();
+    std::ifstream at96File("layout-96.txt", std::ios::binary);
+    if (dpi != 96 && at96File) {
+        std::vector<std::string> at96;
+        for (std::string line; std::getline(at96File, line);)
+            at96.push_back(line);
+        Case("layout at " + std::to_string(dpi) + " dots per inch", [&](Faults& faults, const std::string&) {
+            for (const std::string& difference : LayoutDifferences(at96, layout, dpi))
+                faults.Expect(difference, false);
+            const int glyph = GetSystemMetrics(SM_CXMENUCHECK);
+            for (const std::string& line : layout)
+                if (line.rfind("window CheckBox ", 0) == 0) {
+                    std::istringstream words(line.substr(16));
+                    int x = 0, y = 0, w = 0, h = 0;
+                    words >> x >> y >> w >> h;
+                    faults.Expect("the check mark (" + std::to_string(glyph) + " pixels) fits " + line,
+                                  w >= glyph && h >= glyph);
+                }
+        });
+    }
+    Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
+    return Failed ? 1 : 0;
+}
+
 int main(int argc, char** argv)
 {
     ui::Application application(argc, argv);
     Log.open("faults.log", std::ios::binary | std::ios::trunc);
+    if (argc > 1 && std::string(argv[1]) == "--layout")
+        return Layout();
     if (argc > 1)
         Only = argv[1];
     for (const MemoCase& c : MemoCases)
@@ -577,6 +729,7 @@ int main(int argc, char** argv)
     for (const CloseCase& c : CloseCases)
         ListClosed(c);
     GivenFontsAndColours();
+    ResolutionChanges();
     Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
     return Failed ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #   end SUMMARY          the last line
 #
 # Usage: tests/windows/faults/run.sh [TEXT]
+#   without TEXT (or with "layout"), also the forms' layout at 96 and at 144 dots per inch (150 %), compared
 #   TEXT  runs only the cases whose name holds it
 #   ANKETA_WINDOWS_BUILD  the Windows build folder (default build/windows), with anketa-faults.exe built.
 # Needs (Debian): wine wine64 fonts-wine xvfb xdotool. Exits 0 when every case passed.
@@ -68,7 +69,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 124' INT TERM
 
-start_xvfb "$work" || fail "Xvfb did not start"
+# Room for the questionnaire form at 150 %.
+start_xvfb "$work" 1600x1200 || fail "Xvfb did not start"
 xvfb_pid=$XVFB_PID
 export DISPLAY=$XVFB_DISPLAY
 
@@ -145,47 +147,59 @@ step() {
   sleep 0.25
 }
 
-# Runs the program to its end, doing what it asks; fails unless every case passed.
-folder=$work/cases
-mkdir -p "$folder"
+# Runs the program in a folder to its end, doing what it asks; fails unless every case passed.
+run_program() {
+  local folder=$1 pid line verb rest done_lines=0 end_line="" failures=0 start=$SECONDS status=0
+  shift
+  mkdir -p "$folder"
+  rm -f "$folder/faults.log"
+  (cd "$folder" && exec wine "$exe" "$@") >"$work/faults.out" 2>&1 &
+  pid=$!
+  while [ -z "$end_line" ]; do
+    if [ -f "$folder/faults.log" ]; then
+      while IFS= read -r line; do
+        done_lines=$((done_lines + 1))
+        verb=${line%% *}
+        rest=${line#* }
+        case "$verb" in
+          case) start=$SECONDS ;;
+          shown)
+            wait_window "$rest" 20 || fail "\"$rest\" was not shown"
+            sleep 0.3
+            ;;
+          do) step $rest ;;
+          pass) log "$line" ;;
+          fail)
+            log "$line"
+            failures=$((failures + 1))
+            ;;
+          end) end_line=$rest ;;
+          *) fail "unexpected line: $line" ;;
+        esac
+      done < <(tail -n +"$((done_lines + 1))" "$folder/faults.log")
+    fi
+    [ -n "$end_line" ] && break
+    # The last lines may have come after the reading above.
+    kill -0 "$pid" 2>/dev/null || grep -q '^end ' "$folder/faults.log" || fail "the program ended before its last case"
+    ((SECONDS - start < 60)) || fail "a case did not end within a minute"
+    sleep 0.1
+  done
+  wait "$pid" || status=$?
+  log "$end_line"
+  [ "$failures" -eq 0 ] && [ "$status" -eq 0 ] || fail "a fault of the Win32 backend is back"
+}
+
 log "starting the cases"
-(cd "$folder" && exec wine "$exe" "$@") >"$work/faults.out" 2>&1 &
-pid=$!
-done_lines=0
-end_line=""
-failures=0
-start=$SECONDS
-while [ -z "$end_line" ]; do
-  if [ -f "$folder/faults.log" ]; then
-    while IFS= read -r line; do
-      done_lines=$((done_lines + 1))
-      verb=${line%% *}
-      rest=${line#* }
-      case "$verb" in
-        case) start=$SECONDS ;;
-        shown)
-          wait_window "$rest" 20 || fail "\"$rest\" was not shown"
-          sleep 0.3
-          ;;
-        do) step $rest ;;
-        pass) log "$line" ;;
-        fail)
-          log "$line"
-          failures=$((failures + 1))
-          ;;
-        end) end_line=$rest ;;
-        *) fail "unexpected line: $line" ;;
-      esac
-    done < <(tail -n +"$((done_lines + 1))" "$folder/faults.log")
-  fi
-  [ -n "$end_line" ] && break
-  # The last lines may have come after the reading above.
-  kill -0 "$pid" 2>/dev/null || grep -q '^end ' "$folder/faults.log" || fail "the program ended before its last case"
-  ((SECONDS - start < 60)) || fail "a case did not end within a minute"
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-log "$end_line"
-[ "$failures" -eq 0 ] && [ "$status" -eq 0 ] || fail "a fault of the Win32 backend is back"
+run_program "$work/cases" "$@"
+if [ $# -eq 0 ] || [ "$1" = layout ]; then
+  # The forms at 96 dots per inch, then at 144 (150 %), where they are compared with those.
+  log "the layout at 96 dots per inch"
+  run_program "$work/layout" --layout
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+    fail "could not set the resolution"
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  log "the layout at 144 dots per inch"
+  run_program "$work/layout" --layout
+fi
 log "PASS"
