@@ -39,6 +39,13 @@ std::string Utf8(const std::wstring& s)
 std::string Utf8(const ui::String& s) { return Utf8(std::wstring(s.begin(), s.end())); }
 ui::String Text(const std::string& ascii) { return ui::String(ascii.begin(), ascii.end()); }
 
+// The system's calling convention, which a lambda does not have on 32-bit Windows.
+BOOL CALLBACK CollectWindow(HWND h, LPARAM p)
+{
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+}
+
 // The child windows of a form of this program, shown or not yet, found by its caption, in the order the system keeps
 // them.
 std::vector<HWND> ChildWindows(const ui::Form& form)
@@ -46,13 +53,7 @@ std::vector<HWND> ChildWindows(const ui::Form& form)
     const ui::String caption = form.Caption();
     HWND top = FindWindowW(nullptr, std::wstring(caption.begin(), caption.end()).c_str());
     std::vector<HWND> found;
-    EnumChildWindows(
-        top,
-        [](HWND h, LPARAM p) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(top, CollectWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
