@@ -14,6 +14,8 @@
 #include "start/TestUnit.h"
 
 #include <windows.h>
+// The form layer has a MessageBox of its own.
+#undef MessageBox
 
 #include <imm.h>
 
@@ -116,6 +118,13 @@ public:
         const auto [px, py] = At(c, x, y);
         Do("click " + std::to_string(button) + " " + std::to_string(px) + " " + std::to_string(py));
     }
+    // A click of the left button at the centre of a control that stands on a panel of the form.
+    void ClickIn(const ui::Control& panel, const ui::Control& c)
+    {
+        const ui::Rect f = form_.Bounds(), p = panel.Bounds(), r = c.Bounds();
+        Do("click 1 " + std::to_string(f.Left + p.Left + r.Left + r.Width / 2) + " " +
+           std::to_string(f.Top + p.Top + r.Top + r.Height / 2));
+    }
     // A click of the left button at a point of the form's client area.
     void ClickOnForm(int x, int y)
     {
@@ -144,7 +153,10 @@ public:
     void Type(const std::string& text) { Do("type " + text); }
     // A window with this caption comes up (and the next steps are done there), or one goes away.
     void Appears(const ui::String& caption) { Do("wait " + Utf8(caption)); }
+    // A box still there after a moment is closed as its close box closes it.
     void Goes(const ui::String& caption) { Do("gone " + Utf8(caption)); }
+    // The pointer moved onto the middle of the window with this caption.
+    void HoverWindow(const ui::String& caption) { Do("hoverwindow " + Utf8(caption)); }
 
     std::pair<int, int> At(const ui::Control& c, int x = -1, int y = -1) const
     {
@@ -203,6 +215,10 @@ private:
     static std::string Shown(int v) { return std::to_string(v); }
     static std::string Shown(bool v) { return v ? "true" : "false"; }
     static std::string Shown(const std::string& s) { return s; }
+    static std::string Shown(ui::ModalResult r)
+    {
+        return r == ui::ModalResult::Ok ? "Ok" : r == ui::ModalResult::Cancel ? "Cancel" : "None";
+    }
     static std::string Shown(const ui::String& s)
     {
         std::string shown = s.size() > 40 ? std::to_string(s.size()) + " characters " : std::string();
@@ -659,6 +675,117 @@ void ResolutionChanges()
              faults.Expect("back at 96 dots per inch", back == before);
          });
 }
+
+// Message boxes answered by the keyboard
+// --------------------------------------
+
+struct BoxKeysCase {
+    const char* name;
+    ui::Buttons buttons;
+    bool nested; // the box's form is itself shown modally by another, as the questionnaire is by the start form
+    const char* keys;
+    ui::ModalResult result;
+};
+
+const std::vector<BoxKeysCase> BoxKeysCases{
+    {"Enter presses OK", ui::Buttons::Ok, false, "Return", ui::ModalResult::Ok},
+    {"Space presses OK", ui::Buttons::Ok, false, "space", ui::ModalResult::Ok},
+    {"Enter presses OK on a form shown modally", ui::Buttons::Ok, true, "Return", ui::ModalResult::Ok},
+    {"Space presses OK on a form shown modally", ui::Buttons::Ok, true, "space", ui::ModalResult::Ok},
+    {"Enter presses OK of two", ui::Buttons::OkCancel, true, "Return", ui::ModalResult::Ok},
+    {"Tab and Space press Cancel", ui::Buttons::OkCancel, true, "Tab space", ui::ModalResult::Cancel},
+};
+
+// "Выберите ответ!" on a form, with the pointer resting on the box, answered by a key at once.
+void MessageBoxKeys(const BoxKeysCase& c)
+{
+    Case("message box: " + std::string(c.name), [&](Faults& faults, const std::string& caption) {
+        const ui::String boxCaption = u"Будьте внимательны";
+        Sheet outer;
+        outer.Ends();
+        ui::Button open(outer, "Open", {10, 205, 90, 25}, u"Анкета");
+        Sheet inner;
+        inner.Ends();
+        ui::Button ask(inner, "Ask", {10, 205, 90, 25}, u"Следующий");
+        ui::Form& owner = c.nested ? static_cast<ui::Form&>(inner) : outer;
+        ui::Button& asking = c.nested ? ask : open;
+        ui::ModalResult result = ui::ModalResult::None;
+        DWORD took = 0;
+        asking.OnClick = [&] {
+            const DWORD start = GetTickCount();
+            result = ui::MessageBox(owner, u"Выберите ответ!", boxCaption, c.buttons);
+            took = GetTickCount() - start;
+        };
+        if (c.nested)
+            open.OnClick = [&] { inner.ShowModal(); };
+        const auto answer = [&](Plan& plan, ui::Form& form) {
+            plan.Click(asking);
+            plan.Appears(boxCaption);
+            plan.HoverWindow(boxCaption);
+            plan.Keys(c.keys);
+            plan.Goes(boxCaption);
+            plan.Click(static_cast<Sheet&>(form).Next);
+        };
+        // The inner form covers the outer one: the outer one's button is pressed once the inner one has gone.
+        Drive(inner, caption + " form", [&](Plan& plan) {
+            answer(plan, inner);
+            Plan after(outer);
+            after.Click(outer.Next);
+            plan.steps.insert(plan.steps.end(), after.steps.begin(), after.steps.end());
+        });
+        Drive(outer, caption, [&](Plan& plan) {
+            if (c.nested)
+                plan.Click(open);
+            else
+                answer(plan, outer);
+        });
+        outer.ShowModal();
+        faults.Expect("answered", result, c.result);
+        faults.Expect("answered by the keys at once", took < 2500);
+    });
+}
+
+// The questionnaire itself, shown modally as the start form shows it: "Выберите ответ!" and the exit warning are
+// answered by Enter.
+void QuestionnaireBoxesByEnter()
+{
+    Case("message box: the questionnaire's boxes answered by Enter", [](Faults& faults, const std::string& caption) {
+        AnketaCode = 30;
+        ResultLines = std::make_unique<std::vector<std::u16string>>();
+        TOtvetForm dialog;
+        OtvetForm = &dialog;
+        TAnswersForm answers;
+        AnswersForm = &answers;
+        Sheet start;
+        start.Ends();
+        ui::Button open(start, "Open", {10, 205, 90, 25}, u"Начать");
+        ui::ModalResult closed = ui::ModalResult::None;
+        open.OnClick = [&] { closed = answers.ShowModal(); };
+        Drive(start, caption, [&](Plan& plan) { plan.Click(open); });
+        Drive(answers, caption + " questionnaire", [&](Plan& plan) {
+            plan.ClickIn(answers.Panel3, answers.NextBut); // nothing ticked
+            plan.Appears(u"Будьте внимательны");
+            plan.HoverWindow(u"Будьте внимательны");
+            plan.Keys("Return");
+            plan.Goes(u"Будьте внимательны");
+            plan.ClickIn(answers.Panel3, answers.ExitBut);
+            plan.Appears(u"Внимание!");
+            plan.HoverWindow(u"Внимание!");
+            plan.Keys("Return");
+            plan.Goes(u"Внимание!");
+            Plan after(start);
+            after.Click(start.Next);
+            plan.steps.insert(plan.steps.end(), after.steps.begin(), after.steps.end());
+        });
+        const DWORD begun = GetTickCount();
+        start.ShowModal();
+        faults.Expect("the questionnaire closed by its exit warning's OK", closed, ui::ModalResult::Cancel);
+        faults.Expect("on the first question", CurrentQuestion, 0);
+        faults.Expect("answered by the keys at once", GetTickCount() - begun < 12000);
+        OtvetForm = nullptr;
+        AnswersForm = nullptr;
+    });
+}
 } // namespace
 
 // The edition whose start form the layout shows.
@@ -731,6 +858,9 @@ int main(int argc, char** argv)
         ListClosed(c);
     GivenFontsAndColours();
     ResolutionChanges();
+    for (const BoxKeysCase& c : BoxKeysCases)
+        MessageBoxKeys(c);
+    QuestionnaireBoxesByEnter();
     Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
     return Failed ? 1 : 0;
 }

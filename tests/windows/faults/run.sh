@@ -9,7 +9,9 @@
 #   do listhover I H     move the pointer onto item I of the open list of a combo box, whose items are H high
 #   do key NAME          press and release the key of that X name
 #   do type TEXT         type the text
-#   do wait CAPTION      wait for a window with that caption; do gone CAPTION: wait until it has gone
+#   do wait CAPTION      wait for a window with that caption; do gone CAPTION: wait until it has gone (and close
+#                        it as its close box does when it stays)
+#   do hoverwindow CAPTION   move the pointer onto the middle of that window
 #   pass NAME / fail NAME: WHY    the case's outcome
 #   end SUMMARY          the last line
 #
@@ -126,22 +128,42 @@ wait_gone() {
   return 1
 }
 
+# The pointer to a screen point; --sync waits for a motion, which does not come when the pointer is there already.
+move_to() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+  xdotool mousemove --sync "$1" "$2"
+}
+
 step() {
   local verb=$1
   shift
   case "$verb" in
-    click) xdotool mousemove --sync "$2" "$3" click "$1" ;;
-    hover) xdotool mousemove --sync "$1" "$2" ;;
+    click) move_to "$2" "$3" && xdotool click "$1" ;;
+    hover) move_to "$1" "$2" ;;
     listhover)
       local list X Y
       list=$(open_list) || fail "no open list"
       eval "$(xdotool getwindowgeometry --shell "$list" | grep -E '^(X|Y)=')"
-      xdotool mousemove --sync "$((X + 20))" "$((Y + 1 + $2 * $1 + $2 / 2))"
+      move_to "$((X + 20))" "$((Y + 1 + $2 * $1 + $2 / 2))"
       ;;
     key) xdotool key "$1" ;;
     type) xdotool type --delay 60 "$*" ;;
     wait) wait_window "$*" 10 || fail "\"$*\" did not come up" ;;
-    gone) wait_gone "$*" 5 || fail "\"$*\" is still on the screen" ;;
+    gone)
+      if ! wait_gone "$*" 3; then
+        log "\"$*\" is still on the screen: closing it"
+        xdotool key alt+F4
+        wait_gone "$*" 5 || fail "\"$*\" does not close"
+      fi
+      ;;
+    hoverwindow)
+      local w X Y WIDTH HEIGHT
+      w=$(find_window "$*") || fail "no window \"$*\""
+      eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+      move_to "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))"
+      ;;
     *) fail "unknown step: $verb $*" ;;
   esac
   sleep 0.25
