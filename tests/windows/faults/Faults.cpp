@@ -107,6 +107,15 @@ std::vector<COLORREF> Pixels(HWND h, int& width, int& height)
     return pixels;
 }
 
+// Pixels of a window close to navy, the text colour the forms give their boxes.
+int NavyPixels(HWND h)
+{
+    int width = 0, height = 0, navy = 0;
+    for (COLORREF c : Pixels(h, width, height))
+        navy += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) > 90 && GetBValue(c) < 180;
+    return navy;
+}
+
 // What the driver is to do on a form that is on the screen.
 class Plan {
 public:
@@ -566,10 +575,7 @@ void GivenFontsAndColours()
             info.cbSize = sizeof(info);
             GetComboBoxInfo(box, &info);
             UpdateWindow(info.hwndList);
-            int w = 0, h = 0;
-            navy = 0;
-            for (COLORREF c : Pixels(info.hwndList, w, h))
-                navy += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) > 90 && GetBValue(c) < 180;
+            navy = NavyPixels(info.hwndList);
             SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
         };
         sheet.ShowModal();
@@ -786,6 +792,67 @@ void QuestionnaireBoxesByEnter()
         AnswersForm = nullptr;
     });
 }
+
+// What holds already
+// ------------------
+
+struct BoxPointCase {
+    const char* name;
+    int x, y; // in the 17 x 17 box
+};
+
+const std::vector<BoxPointCase> BoxPointCases{
+    {"its centre", 8, 8},      {"its top row", 8, 0},      {"its left column", 0, 8},
+    {"its right edge", 16, 8}, {"its bottom edge", 8, 16}, {"its bottom right corner", 16, 16},
+};
+
+// A click anywhere on an answer's 17 x 17 check box has toggled it when the mouse-up handler runs.
+void CheckBoxClickedAnywhere(const BoxPointCase& c)
+{
+    Case("check box: a click on " + std::string(c.name) + " toggles it first",
+         [&](Faults& faults, const std::string& caption) {
+             Sheet sheet;
+             sheet.Ends();
+             ui::CheckBox box(sheet, "Box", {10, 24, 17, 17});
+             std::vector<bool> seen;
+             box.OnMouseUp = [&](ui::MouseButton) { seen.push_back(box.Checked()); };
+             Drive(sheet, caption, [&](Plan& plan) {
+                 plan.Click(box, 1, c.x, c.y);
+                 plan.Click(sheet.Next);
+             });
+             sheet.ShowModal();
+             faults.Expect("mouse-up handler runs", int(seen.size()), 1);
+             faults.Expect("ticked when the handler ran", !seen.empty() && seen[0], true);
+             faults.Expect("ticked after", box.Checked(), true);
+         });
+}
+
+// A disabled combo box shows its item in the system's disabled colour, not in its own navy.
+void DisabledComboLooksDisabled()
+{
+    Case("combo box: disabled, it looks disabled", [](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        ui::ComboBox combo(sheet, "Combo", {10, 10, 200, 0});
+        combo.SetFont({u"MS Sans Serif", 13});
+        combo.SetItems({u"Социальный опыт 6 класс"});
+        combo.SetItemIndex(0);
+        combo.SetTextColor(ui::colors::Navy);
+        combo.SetEnabled(false);
+        int disabled = -1, enabled = -1;
+        sheet.Next.OnClick = [&] {
+            HWND h = FirstOfClass(sheet, L"ComboBox");
+            disabled = NavyPixels(h);
+            combo.SetEnabled(true);
+            UpdateWindow(h);
+            enabled = NavyPixels(h);
+        };
+        Drive(sheet, caption, [&](Plan& plan) { plan.Click(sheet.Next); });
+        sheet.ShowModal();
+        faults.Expect("navy pixels while disabled", disabled, 0);
+        faults.Expect("navy pixels once enabled", enabled > 0);
+    });
+}
 } // namespace
 
 // The edition whose start form the layout shows.
@@ -861,6 +928,9 @@ int main(int argc, char** argv)
     for (const BoxKeysCase& c : BoxKeysCases)
         MessageBoxKeys(c);
     QuestionnaireBoxesByEnter();
+    for (const BoxPointCase& c : BoxPointCases)
+        CheckBoxClickedAnywhere(c);
+    DisabledComboLooksDisabled();
     Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
     return Failed ? 1 : 0;
 }
