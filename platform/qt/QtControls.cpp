@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -193,6 +194,20 @@ private:
     bool inClick_ = false;
 };
 
+// A panel's bevel lies outside its contents: a paint of the contents alone, as when a control on it changes,
+// leaves the bevel as it is.
+class PanelWidget : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!contentsRect().contains(e->region().boundingRect()))
+            QFrame::paintEvent(e);
+    }
+};
+
 class MemoWidget : public QTextEdit {
 public:
     MemoWidget(Memo* owner, QWidget* parent) : QTextEdit(parent), owner_(owner)
@@ -334,7 +349,18 @@ Control::Control(std::string name, std::unique_ptr<Native> native) : name_(std::
 Control::~Control() = default;
 
 bool Control::Visible() const { return !native_->widget->isHidden(); }
-void Control::SetVisible(bool visible) { native_->widget->setVisible(visible); }
+// A control that comes or goes has Qt mark its area for the next paint, and the marks are joined one by one at a
+// cost that grows with their number: a questionnaire screen exchanges dozens of controls at once. The parent's
+// whole contents, marked first, take in every later mark of the controls on it at no cost.
+void Control::SetVisible(bool visible)
+{
+    QWidget* w = native_->widget;
+    if (w->isHidden() != visible)
+        return;
+    if (QWidget* parent = w->parentWidget(); parent && !w->isWindow())
+        parent->update(parent->contentsRect());
+    w->setVisible(visible);
+}
 bool Control::Enabled() const { return native_->widget->isEnabled(); }
 void Control::SetEnabled(bool enabled) { native_->widget->setEnabled(enabled); }
 Rect Control::Bounds() const
@@ -368,10 +394,19 @@ void Control::SetBackground(Color color)
 void Control::SetTabStop(bool tabStop) { native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 void Control::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
 bool Control::Focused() const { return native_->widget->hasFocus(); }
-void Control::SetAccessibleName(const String& name) { native_->widget->setAccessibleName(DisplayText(name)); }
+// Qt tells an assistive technology of every name or description set, changed or not: the questionnaire sets
+// them on every screen, mostly to what they were.
+void Control::SetAccessibleName(const String& name)
+{
+    const QString text = DisplayText(name);
+    if (native_->widget->accessibleName() != text)
+        native_->widget->setAccessibleName(text);
+}
 void Control::SetAccessibleDescription(const String& description)
 {
-    native_->widget->setAccessibleDescription(DisplayText(description));
+    const QString text = DisplayText(description);
+    if (native_->widget->accessibleDescription() != text)
+        native_->widget->setAccessibleDescription(text);
 }
 
 // Form
@@ -421,7 +456,7 @@ void Form::MakeMainForm() { As<FormWindow>(*this)->isMain = true; }
 // Panel
 
 Panel::Panel(Control& parent, std::string name, Rect bounds)
-    : Control(std::move(name), Place(new QFrame(ParentWidget(parent)), bounds))
+    : Control(std::move(name), Place(new PanelWidget(ParentWidget(parent)), bounds))
 {
 }
 void Panel::DockTo(Dock dock, int height)
@@ -476,7 +511,9 @@ void Label::SetWordWrap(bool wrap) { As<QLabel>(*this)->setWordWrap(wrap); }
 // AT-SPI names a combo box by its current item; the label it is "labelled by" says what it asks.
 void Label::SetFocusControl(Control* control)
 {
-    As<QLabel>(*this)->setBuddy(control ? control->native().widget.data() : nullptr);
+    QWidget* buddy = control ? control->native().widget.data() : nullptr;
+    if (As<QLabel>(*this)->buddy() != buddy)
+        As<QLabel>(*this)->setBuddy(buddy);
 }
 void Label::FillParent()
 {
@@ -590,9 +627,20 @@ void ComboBox::AddItem(const String& item)
 }
 void ComboBox::SetItems(const StringList& items)
 {
-    ClearItems();
+    auto* c = As<QComboBox>(*this);
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
     for (const auto& item : items)
-        AddItem(item);
+        list.append(ToQt(item));
+    // The same items again keep the list the box has; only the selection goes, as with a new list.
+    bool same = c->count() == list.size();
+    for (int i = 0; same && i < c->count(); ++i)
+        same = c->itemText(i) == list[i];
+    if (!same) {
+        c->clear();
+        c->addItems(list);
+    }
+    c->setCurrentIndex(-1);
 }
 void ComboBox::ClearItems() { As<QComboBox>(*this)->clear(); }
 int ComboBox::ItemIndex() const { return As<QComboBox>(*this)->currentIndex(); }

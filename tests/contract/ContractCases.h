@@ -114,6 +114,12 @@ inline const std::vector<FromCodeCase> FromCodeCases{
          s.Combo.SetItems({u"нет", u"да"});
      },
      {.comboItems = {u"нет", u"да"}}},
+    {"combo SetItems of the same items drops the selection",
+     [](Sheet& s) {
+         s.Combo.SetItemIndex(2);
+         s.Combo.SetItems(Sheet::Items);
+     },
+     {}},
     {"check box ticked", [](Sheet& s) { s.Box.SetChecked(true); }, {.checked = true}},
     {"check box unticked",
      [](Sheet& s) {
