@@ -234,8 +234,7 @@ void TAnswersForm::ShowQuestion()
     const TQuestion& q = QuestionAt(CurrentQuestion);
     for (int k = 1; k <= AnswerRowCount; ++k)
         AnswerRadio(k).SetChecked(false);
-    for (int k = 1; k <= AnswerRowCount; ++k)
-        AnswerBox(k).ClearItems();
+    // The combo boxes of the rows are emptied below: those that show a list get it anew in place of the old.
     OtvetForm->OtvetMemo.Clear();
     NextBut.SetEnabled(true);
     NextBut.SetCaption(CurrentQuestion == LastQuestion ? u"Закончить" : u"Следующий");
@@ -245,12 +244,15 @@ void TAnswersForm::ShowQuestion()
 
     const bool checkBoxes = IsCheckBoxList(q.Choices());
     const std::vector<std::u16string> items = SplitList(q.Choices());
+    // A row shows its new control before it hides the other, so that the focus, when it was on the one that goes,
+    // moves on to the one that takes its place and not through the rows below to the buttons.
     for (int k = 1; k <= AnswerRowCount; ++k) {
         const std::u16string& o = q.Option(k);
         if (o.empty()) {
             Answer(k).SetVisible(false);
             AnswerRadio(k).SetVisible(false);
             AnswerBox(k).SetVisible(false);
+            AnswerBox(k).ClearItems();
             continue;
         }
         Answer(k).SetCaption(OptionLabel(o));
@@ -258,11 +260,12 @@ void TAnswersForm::ShowQuestion()
         if (checkBoxes || IsFreeText(o)) {
             AnswerRadio(k).SetVisible(true);
             AnswerBox(k).SetVisible(false);
+            AnswerBox(k).ClearItems();
             continue;
         }
-        AnswerRadio(k).SetVisible(false);
-        AnswerBox(k).SetVisible(true);
         AnswerBox(k).SetItems(items);
+        AnswerBox(k).SetVisible(true);
+        AnswerRadio(k).SetVisible(false);
     }
     DescribeScreen();
     RestoreAnswers();
