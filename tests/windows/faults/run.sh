@@ -19,6 +19,7 @@
 #   without TEXT (or with "layout"), also the forms' layout at 96 and at 144 dots per inch (150 %), compared
 #   TEXT  runs only the cases whose name holds it
 #   ANKETA_WINDOWS_BUILD  the Windows build folder (default build/windows), with anketa-faults.exe built.
+#   ANKETA_FAULTS_KEEP    when set, the run's folder (log, Wine prefix, layouts) is kept and named at the end.
 # Needs (Debian): wine wine64 fonts-wine xvfb xdotool. Exits 0 when every case passed.
 set -euo pipefail
 
