@@ -3,7 +3,7 @@
 include_guard(GLOBAL)
 enable_language(RC)
 
-option(ANKETA_WIN32_DPI_AWARE "Declare per-monitor DPI awareness in the manifest (the backend then scales the forms)" OFF)
+option(ANKETA_WIN32_DPI_AWARE "Declare per-monitor DPI awareness in the manifest (the backend scales the forms by it)" ON)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../Edition.cmake)
 

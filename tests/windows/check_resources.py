@@ -227,7 +227,7 @@ def main(folders):
     for folder in map(pathlib.Path, folders):
         settings = cache(folder)
         machine = MACHINES[settings["ANKETA_MINGW_PREFIX"].split("-")[0]]
-        dpi_aware = settings.get("ANKETA_WIN32_DPI_AWARE", "OFF").upper() in ("ON", "TRUE", "1", "YES")
+        dpi_aware = settings.get("ANKETA_WIN32_DPI_AWARE", "ON").upper() in ("ON", "TRUE", "1", "YES")
         for name in EDITIONS:
             path = folder / name
             faults = check_exe(path, machine, settings["CMAKE_PROJECT_VERSION"], dpi_aware) if path.exists() else [
