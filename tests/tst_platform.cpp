@@ -760,6 +760,56 @@ private slots:
         QVERIFY(NavyPixels(combo->grab().toImage()) > 0);
     }
 
+    // A combo box's list has the box's font and is enabled with the box, whenever the list was first made: before
+    // the font was set, when the box is first measured, or when it first opens while the box is disabled.
+    void comboListFollowsTheBox_data()
+    {
+        QTest::addColumn<bool>("openedBefore");
+        QTest::addColumn<bool>("measuredFirst");
+        QTest::addColumn<bool>("disabledFirst");
+        QTest::newRow("font set, then opened") << false << false << false;
+        QTest::newRow("opened, font set, opened") << true << false << false;
+        QTest::newRow("measured, font set, measured, opened") << false << true << false;
+        QTest::newRow("font set, opened disabled, enabled, opened") << false << false << true;
+    }
+    void comboListFollowsTheBox()
+    {
+        QFETCH(bool, openedBefore);
+        QFETCH(bool, measuredFirst);
+        QFETCH(bool, disabledFirst);
+        Sheet sheet;
+        QVERIFY(sheet.ShowActive());
+        auto* combo = Widget<QComboBox>(sheet.Combo);
+        const auto open = [combo] {
+            combo->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+        };
+        if (openedBefore) {
+            open();
+            combo->hidePopup();
+        }
+        if (measuredFirst)
+            combo->sizeHint(); // as the box measured with the font it had
+        sheet.Combo.SetFont({u"Arial", 17});
+        if (measuredFirst) {
+            QComboBox reference;
+            reference.addItems(ToQt(Sheet::Items));
+            reference.setFont(combo->font());
+            QCOMPARE(combo->sizeHint(), reference.sizeHint());
+        }
+        if (disabledFirst) {
+            sheet.Combo.SetEnabled(false);
+            open();
+            QVERIFY(!combo->view()->isEnabled());
+            combo->hidePopup();
+            sheet.Combo.SetEnabled(true);
+        }
+        open();
+        QCOMPARE(combo->view()->font().pixelSize(), 17);
+        QVERIFY(combo->view()->isEnabled());
+        combo->hidePopup();
+    }
+
     // A memo with a maximum length takes typed, pasted and committed text only up to it, never splitting a
     // character, and tells its owner when it cut something off. Text that enters whole (pasted, or committed by
     // an input method) is seen by the paste handler first.

@@ -8,12 +8,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFrame>
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -206,6 +208,65 @@ protected:
         if (!contentsRect().contains(e->region().boundingRect()))
             QFrame::paintEvent(e);
     }
+};
+
+// Qt builds a combo box's drop-down list, a window of its own with a list view in it, as soon as the box's font
+// is set, and each form sets the fonts of its boxes as it is created. This box hands its font on to the list when
+// the list is first needed instead: when it opens, or when the box is measured.
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        PassFontOn();
+        QComboBox::showPopup();
+    }
+    QSize sizeHint() const override
+    {
+        PassFontOn();
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        PassFontOn();
+        return QComboBox::minimumSizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange && !List()) {
+            fontPending_ = true;
+            QWidget::changeEvent(e);
+            return;
+        }
+        if (e->type() == QEvent::EnabledChange && listDisabled_ && isEnabled()) {
+            listDisabled_ = false;
+            List()->setEnabled(true);
+        }
+        QComboBox::changeEvent(e);
+    }
+
+private:
+    // The list is the one frame among a non-editable box's children.
+    QWidget* List() const { return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly); }
+    void PassFontOn() const
+    {
+        if (!fontPending_)
+            return;
+        fontPending_ = false;
+        auto* self = const_cast<ComboWidget*>(this);
+        QEvent change(QEvent::FontChange);
+        self->QComboBox::changeEvent(&change);
+        // Qt disables a box's list with the box, but leaves a list made while the box is disabled enabled.
+        if (!isEnabled()) {
+            self->listDisabled_ = true;
+            List()->setEnabled(false);
+        }
+    }
+
+    mutable bool fontPending_ = false;
+    bool listDisabled_ = false; // disabled here, for a box that was disabled when its list was made
 };
 
 class MemoWidget : public QTextEdit {
@@ -534,8 +595,13 @@ Image::Image(Control& parent, std::string name, Rect bounds)
 }
 void Image::SetPicture(const unsigned char* data, std::size_t size)
 {
-    QPixmap pixmap;
-    pixmap.loadFromData(data, static_cast<uint>(size), "PNG");
+    // Qt's own PNG reader, named: left to guess the format, Qt would first load and ask every image plugin
+    // installed, at start-up.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
     auto* label = As<QLabel>(*this);
     if (pixmap.width() > label->width() || pixmap.height() > label->height())
         pixmap = pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -592,7 +658,7 @@ void CheckBox::SetChecked(bool checked)
 namespace {
 std::unique_ptr<Control::Native> PlaceCombo(ComboBox* owner, QWidget* parent, Rect r)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ComboWidget(parent);
     combo->setEditable(false);
     QObject::connect(combo, &QComboBox::activated, [owner](int) {
         if (owner->OnChange)
