@@ -11,6 +11,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../tests/windows/lib.sh
+. "$root/tests/windows/lib.sh"
 pairs=${1:-30}
 [[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/run.sh [PAIRS]" >&2; exit 2; }
 cd "$root"
@@ -30,24 +32,17 @@ quietly cmake -S . -B "$win" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYP
 quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32
 
 work=$(mktemp -d)
-xvfb_pid=""
 wine_up=""
 cleanup() {
   set +e
   [ -n "$wine_up" ] && wineserver -k >/dev/null 2>&1
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb "$work" 1280x1024 || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=$XVFB_DISPLAY
 
 caption="Программа электронного анкетирования"
 startup="$qt/bench/startup-bench"
@@ -64,14 +59,12 @@ QT_QPA_PLATFORM=xcb "$startup" x11 "$pairs" "$caption" student floor \
   -- "$qt/anketa-student" -- "$qt/bench/floor-qt"
 
 # Wine: a prefix of its own, made once; its server kept running so that no run pays for starting it.
-export WINEPREFIX=$qt-wine/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export FONTCONFIG_FILE="$root/tests/windows/fonts.conf" # the fonts of the Windows runs
+wine_env "$qt-wine/prefix"
+wine_run_fonts
 export WINELOADER=/usr/lib/wine/wine64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
-  timeout 240 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "wineboot did not finish" >&2; exit 1; }
-  # No window manager under Xvfb: Wine draws the frames itself.
-  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wine_boot "$work/wineboot.log" || { echo "could not create the Wine prefix" >&2; exit 1; }
   wineserver -w
 fi
 wineserver -p 2>/dev/null || true # already up for this prefix is as good

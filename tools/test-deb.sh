@@ -10,11 +10,8 @@
 # Set ANKETA_DEB_SCREENSHOTS to a folder to keep a picture of each start form. The run is bounded in time.
 set -euo pipefail
 
-readonly RUN_LIMIT=600
-if [ -z "${ANKETA_DEB_RUN_BOUNDED:-}" ]; then
-  export ANKETA_DEB_RUN_BOUNDED=1
-  exec timeout --kill-after=15 "$RUN_LIMIT" bash "$0" "$@"
-fi
+. "$(dirname "$0")/bounded.sh"
+run_bounded ANKETA_DEB_RUN_BOUNDED 600 "$0" "$@"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/xvfb.sh"

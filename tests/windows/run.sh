@@ -11,14 +11,14 @@
 # Exits 0 when the result file is right, non-zero otherwise. The whole run is bounded in time.
 set -euo pipefail
 
+# shellcheck disable=SC2034  # read by the helpers sourced below
+RUN_TAG=wine-run WINDOWS_CLASS=anketa-student
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 # The whole run, build included, ends within this many seconds, whatever hangs.
-readonly RUN_LIMIT=540
-if [ -z "${ANKETA_WINE_RUN_BOUNDED:-}" ]; then
-  export ANKETA_WINE_RUN_BOUNDED=1
-  exec timeout --kill-after=15 "$RUN_LIMIT" bash "$0" "$@"
-fi
+run_bounded ANKETA_WINE_RUN_BOUNDED 540 "$0" "$@"
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$ANKETA_ROOT
 screenshot=${1:-}
 [ -n "$screenshot" ] && screenshot=$(realpath -m "$screenshot")
 build=${ANKETA_WINDOWS_BUILD:-$root/build/windows}
@@ -34,16 +34,8 @@ readonly ANSWERS_CAPTION="Социальный опыт 6кл Обучающий
 readonly SAVE_CAPTION="Информация"
 readonly WARNING_CAPTION="Будьте внимательны"
 
-log() { printf '[wine-run %3ds] %s\n' "$SECONDS" "$*"; }
-fail() {
-  log "FAIL: $*"
-  exit 1
-}
-
-for tool in cmake x86_64-w64-mingw32-g++ x86_64-w64-mingw32-objdump wine wineserver Xvfb xdotool import xwininfo; do
-  command -v "$tool" >/dev/null ||
-    fail "$tool is missing (Debian: g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils)"
-done
+need_tools "Debian: g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils" \
+  cmake x86_64-w64-mingw32-g++ x86_64-w64-mingw32-objdump wine wineserver Xvfb xdotool import xwininfo
 
 # The build: configured once, then brought up to date.
 cd "$root"
@@ -69,104 +61,16 @@ for dll in $imports; do
 done
 log "imports only system DLLs: $(echo "$imports" | tr '\n' ' ')"
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  local status=$?
-  set +e
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
-    wineserver -k >/dev/null 2>&1
-    wineserver -w >/dev/null 2>&1
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  if [ "$status" -ne 0 ] && [ -f "$work/app.log" ]; then
+make_work
+on_failure() {
+  if [ -f "$work/app.log" ]; then
     log "program output:"
     tail -n 20 "$work/app.log"
   fi
-  rm -rf "$work"
-  exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 124' INT TERM
-
-# A display of its own.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-
-# A Wine prefix of its own; Wine draws the window frames itself, as there is no window manager.
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Only the fonts the runs are made for (see fonts.conf beside this script).
-export FONTCONFIG_FILE="$root/tests/windows/fonts.conf"
-# The user's locale is Russian, as on the school computers (the date format of the start form follows it).
-russian() { LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$@"; }
-log "creating the Wine prefix on $DISPLAY"
-russian timeout 240 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot did not finish"
-russian timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
-  fail "could not set up the Wine prefix"
-
-# The visible window of the program with exactly this caption.
-app_class=anketa-student
-find_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname "$app_class" 2>/dev/null); do
-    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then
-      echo "$w"
-      return 0
-    fi
-  done
-  return 1
-}
-
-wait_window() {
-  local caption=$1 limit=$2 start=$SECONDS
-  while ((SECONDS - start < limit)); do
-    find_window "$caption" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-wait_gone() {
-  local caption=$1 limit=$2 start=$SECONDS
-  while ((SECONDS - start < limit)); do
-    find_window "$caption" >/dev/null || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# The screen position of the client area of a window whose client size is known: the frame is the same
-# width left, right and below, the caption takes the rest.
-client_origin() {
-  local w=$1 client_width=$2 client_height=$3 X Y WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  local border=$(((WIDTH - client_width) / 2))
-  echo "$((X + border)) $((Y + HEIGHT - client_height - border))"
-}
-
-# Clicks at a point of the client area of the window with the caption, as the mouse would.
-click_at() {
-  local caption=$1 client_width=$2 client_height=$3 x=$4 y=$5 w origin
-  w=$(find_window "$caption") || fail "no window \"$caption\" to click in"
-  read -r -a origin <<<"$(client_origin "$w" "$client_width" "$client_height")"
-  xdotool mousemove --sync "$((origin[0] + x))" "$((origin[1] + y))" click 1
-  sleep 0.15
-}
-
-keys() {
-  local key
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.15
-  done
-}
+start_display
+wine_run_fonts
+russian make_prefix
 
 mkdir -p "$work/cwd"
 cd "$work/cwd"
@@ -191,9 +95,7 @@ sleep 0.5
 
 if [ -n "$screenshot" ]; then
   mkdir -p "$(dirname "$screenshot")"
-  w=$(find_window "$START_CAPTION")
-  eval "$(xdotool getwindowgeometry --shell "$w" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
+  shoot "$START_CAPTION" "$screenshot"
   log "start form screenshot: $screenshot"
 fi
 
@@ -221,15 +123,7 @@ keys Return # its "ОК" is the focused button
 wait_gone "$ANSWERS_CAPTION" 20 || fail "the questionnaire did not close after saving"
 log "the questionnaire is closed"
 
-start=$SECONDS
-shopt -s nullglob
-while ((SECONDS - start < 20)); do
-  files=(*.dat)
-  [ ${#files[@]} -gt 0 ] && break
-  sleep 0.2
-done
-sleep 0.5
-files=(*.dat)
+result_files
 others=$(find . -type f ! -name '*.dat' | wc -l)
 [ ${#files[@]} -eq 1 ] || fail "expected one result file, found ${#files[@]}: ${files[*]:-none}"
 [ "$others" -eq 0 ] || fail "files other than the result were left: $(find . -type f ! -name '*.dat' | tr '\n' ' ')"
@@ -240,22 +134,12 @@ expected() {
   printf '%s\r\n' "$1" 30 15 "$TERRITORY_DOWNS"
   for i in $(seq 1 "$STATEMENTS"); do printf '%d,1,1\r\n' "$i"; done
 }
-if ! cmp -s "${files[0]}" <(expected "$day_before") && ! cmp -s "${files[0]}" <(expected "$day_after"); then
-  log "expected:"
-  expected "$day_before" | od -c | head -n 8
-  log "written (${files[0]}):"
-  od -c "${files[0]}" | head -n 8
-  fail "the result file differs"
-fi
+check_result "${files[0]}" expected "$day_before" "$day_after" "the result file differs"
 log "result file ${files[0]} is right ($(stat -c %s "${files[0]}") bytes)"
 
 # Closing the main form ends the program.
 click_at "$START_CAPTION" 481 354 412 326 # "Выход"
-start=$SECONDS
-while ((SECONDS - start < 20)) && kill -0 "$app_pid" 2>/dev/null; do sleep 0.2; done
-if kill -0 "$app_pid" 2>/dev/null; then
-  fail "the program did not end when its main form was closed"
-fi
+ended "$app_pid" 20 || fail "the program did not end when its main form was closed"
 log "the program ended with its main form"
 
 # The parent edition by keyboard alone, read on the way as a screen reader reads it.

@@ -1,5 +1,5 @@
 # The parent edition under Wine by keyboard alone, with what a screen reader reads checked on the way. Sourced by
-# tests/windows/run.sh, whose helpers (log, fail, keys, russian), captions, work folder and Wine session it uses.
+# tests/windows/run.sh, whose captions, work folder and Wine session it uses, with the helpers of tests/windows/lib.sh.
 #
 # The start form and the introduction by keys as in the first walk; on each of the 44 statements the space bar on
 # the first answer, Tab Tab and the space bar on the third (a single choice keeps only the third), Enter for Next;
@@ -13,20 +13,6 @@ readonly KEYBOARD_ANSWERS_CAPTION="Социальный опыт 6кл Роди�
 readonly KEYBOARD_DIALOG_CAPTION="Комментарий:"
 readonly KEYBOARD_REMARK="da, vsjo ponjatno"
 
-# A visible window with exactly this caption: the walk's program is the only one running.
-keyboard_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
-# keyboard_wait CAPTION SECONDS [gone]: until the window is there (or, with "gone", no longer there).
-keyboard_wait() {
-  local start=$SECONDS want=${3:-shown} now
-  while ((SECONDS - start < $2)); do
-    now=gone
-    [ -n "$(keyboard_window "$1")" ] && now=shown
-    [ "$now" = "$want" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # The probe on the window with the caption; what it read goes to the log, a failure ends the run.
 read_window() {
   local probe=$1 caption=$2 mode=${3:-}
@@ -39,7 +25,7 @@ read_window() {
 }
 
 run_keyboard_walk() {
-  local exe=$1 probe=$2 statement pid
+  local exe=$1 probe=$2 statement pid class_before=$WINDOWS_CLASS
   [ -f "$exe" ] || fail "$exe was not built"
   [ -f "$probe" ] || fail "$probe was not built"
   mkdir -p "$work/keyboard"
@@ -49,7 +35,8 @@ run_keyboard_walk() {
   log "starting the parent edition for the keyboard walk"
   russian wine "$exe" >"$work/keyboard.log" 2>&1 &
   pid=$!
-  keyboard_wait "$START_CAPTION" 120 || fail "the start form did not appear"
+  WINDOWS_CLASS=anketa-parent
+  wait_window "$START_CAPTION" 120 >/dev/null || fail "the start form did not appear"
   sleep 1
   read_window "$probe" "$START_CAPTION"
 
@@ -60,40 +47,33 @@ run_keyboard_walk() {
   for _ in $(seq 1 "$AGE_DOWNS"); do downs+=(Down); done
   # Back from the age box to "Начать анкетирование", which Enter presses.
   keys "${downs[@]}" shift+Tab shift+Tab Return
-  keyboard_wait "$INTRO_CAPTION" 20 || fail "the introduction did not appear (incomplete start form?)"
+  wait_window "$INTRO_CAPTION" 20 >/dev/null || fail "the introduction did not appear (incomplete start form?)"
   read_window "$probe" "$INTRO_CAPTION" --introduction
   keys Return
-  keyboard_wait "$KEYBOARD_ANSWERS_CAPTION" 20 || fail "the questionnaire did not appear"
+  wait_window "$KEYBOARD_ANSWERS_CAPTION" 20 >/dev/null || fail "the questionnaire did not appear"
   sleep 0.5
 
   for statement in $(seq 1 "$STATEMENTS"); do
     [ "$statement" -le 2 ] && read_window "$probe" "$KEYBOARD_ANSWERS_CAPTION" --question
     keys space Tab Tab space Return
-    [ -n "$(keyboard_window "$WARNING_CAPTION")" ] && fail "a warning came up after statement $statement"
+    find_window "$WARNING_CAPTION" >/dev/null && fail "a warning came up after statement $statement"
   done
   log "all $STATEMENTS statements answered by keys"
 
   read_window "$probe" "$KEYBOARD_ANSWERS_CAPTION" --question
   keys space
-  keyboard_wait "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not open the free-text dialog"
+  wait_window "$KEYBOARD_DIALOG_CAPTION" 20 >/dev/null || fail "the space bar did not open the free-text dialog"
   xdotool type --delay 60 "$KEYBOARD_REMARK"
   keys Return Tab space # Enter types nothing; Tab goes to "Сохранить"
-  keyboard_wait "$KEYBOARD_DIALOG_CAPTION" 20 gone || fail "the space bar did not press \"Сохранить\""
+  wait_gone "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not press \"Сохранить\""
   keys Return
-  keyboard_wait "$SAVE_CAPTION" 20 || fail "\"Сохранить ответы и выйти?\" was not asked"
+  wait_window "$SAVE_CAPTION" 20 >/dev/null || fail "\"Сохранить ответы и выйти?\" was not asked"
   sleep 0.3
   keys Return
-  keyboard_wait "$KEYBOARD_ANSWERS_CAPTION" 20 gone || fail "the questionnaire did not close after saving"
+  wait_gone "$KEYBOARD_ANSWERS_CAPTION" 20 || fail "the questionnaire did not close after saving"
 
-  local start=$SECONDS files
-  shopt -s nullglob
-  while ((SECONDS - start < 20)); do
-    files=(*.dat)
-    [ ${#files[@]} -gt 0 ] && break
-    sleep 0.2
-  done
-  sleep 0.5
-  files=(*.dat)
+  local files
+  result_files
   [ ${#files[@]} -eq 1 ] || fail "the keyboard walk left ${#files[@]} result files: ${files[*]:-none}"
   local day_after
   day_after=$(date +%d.%m.%Y)
@@ -102,20 +82,12 @@ run_keyboard_walk() {
     for i in $(seq 1 "$STATEMENTS"); do printf '%d,3,1\r\n' "$i"; done
     printf '%d,1,%s\r\n' $((STATEMENTS + 1)) "$KEYBOARD_REMARK"
   }
-  if ! cmp -s "${files[0]}" <(keyboard_expected "$day_before") &&
-    ! cmp -s "${files[0]}" <(keyboard_expected "$day_after"); then
-    log "expected:"
-    keyboard_expected "$day_before" | od -c | head -n 8
-    log "written (${files[0]}):"
-    od -c "${files[0]}" | head -n 8
-    fail "the result file of the keyboard walk differs"
-  fi
+  check_result "${files[0]}" keyboard_expected "$day_before" "$day_after" "the result file of the keyboard walk differs"
   log "keyboard walk: result file ${files[0]} is right"
 
   # The start form has the focus back on "Начать анкетирование"; Tab goes to "Выход".
   keys Tab Return
-  start=$SECONDS
-  while ((SECONDS - start < 20)) && kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end on \"Выход\" pressed by Enter"
+  ended "$pid" 20 || fail "the program did not end on \"Выход\" pressed by Enter"
+  WINDOWS_CLASS=$class_before
   cd "$work"
 }
