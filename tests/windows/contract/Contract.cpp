@@ -1,15 +1,10 @@
 // The form layer's contract on the Win32 backend: the cases of contract/ContractCases.h, each on a form of its own
-// shown modally while drive.sh plays the person's part under Wine. For every showing the program writes to
-// contract.log the form's caption, then what the driver is to do there, at screen positions it takes from its own
-// controls; a case ends when the driver presses the form's "Дальше"; the program then checks what the handlers saw
-// and writes the case's outcome. The last line counts them, and the exit status is 1 when a case failed.
+// shown modally while drive.sh plays the person's part under Wine, as windows/Driver.h describes, with contract.log
+// for its log. A case ends when the driver presses the form's "Дальше"; the program then checks what the handlers
+// saw. The exit status is 1 when a case failed; faults known and not mended yet go in driver::KnownFaults.
 #include "contract/ContractCases.h"
+#include "windows/Driver.h"
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,165 +12,10 @@ namespace {
 
 using contract::BoxGesture;
 using contract::ComboGesture;
-
-// Faults of the Win32 backend that are known and not mended yet: their cases are expected to fail, and one that
-// passes fails the run, so that its entry goes once the fault is mended.
-const std::map<std::string, std::string> KnownFaults{};
-
-std::ofstream Log;
-
-void Say(const std::string& line) { Log << line << std::endl; }
-
-std::string Utf8(const ui::String& s)
-{
-    const std::u8string u8 = std::filesystem::path(s).u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
-ui::String Caption(const std::string& ascii) { return ui::String(ascii.begin(), ascii.end()); }
-
-// What the driver is to do on a form that is on the screen. Every control is placed on the form itself.
-class Plan {
-public:
-    explicit Plan(const ui::Form& form) : form_(form) {}
-
-    // A click of the mouse button (1 left, 3 right) at the centre of a control of this form.
-    void Click(const ui::Control& c, int button = 1) { Click(form_, c, button); }
-    // The same on a control of another form.
-    void Click(const ui::Form& form, const ui::Control& c, int button = 1)
-    {
-        const auto [x, y] = Centre(form, c);
-        Do("click " + std::to_string(button) + " " + std::to_string(x) + " " + std::to_string(y));
-    }
-    // The left button pressed at the control's centre and released to the right of it, outside.
-    void PressReleasedOutside(const ui::Control& c)
-    {
-        const auto [x, y] = Centre(form_, c);
-        Do("down 1 " + std::to_string(x) + " " + std::to_string(y));
-        Do("move " + std::to_string(x + c.Bounds().Width + 30) + " " + std::to_string(y));
-        Do("up 1");
-    }
-    // Keys by their X names, pressed one after the other.
-    void Keys(const std::string& keys)
-    {
-        std::istringstream words(keys);
-        for (std::string key; words >> key;)
-            Do("key " + key);
-    }
-    // A click on an item of the open list of a combo box with this many items.
-    void ListItem(int index, int count) { Do("listitem " + std::to_string(index) + " " + std::to_string(count)); }
-
-    std::vector<std::string> steps;
-
-private:
-    // On the screen: a form's bounds are its client area there, a control's are in its form's client area.
-    static std::pair<int, int> Centre(const ui::Form& form, const ui::Control& c)
-    {
-        const ui::Rect f = form.Bounds();
-        const ui::Rect r = c.Bounds();
-        return {f.Left + r.Left + r.Width / 2, f.Top + r.Top + r.Height / 2};
-    }
-    void Do(const std::string& step) { steps.push_back(step); }
-
-    const ui::Form& form_;
-};
-
-// Each showing of the form gets a caption of its own, for the driver to wait for, and the plan for it, made once
-// the form has its place on the screen.
-void Drive(ui::Form& form, const std::string& caption, std::function<void(Plan&, int showing)> plan)
-{
-    form.OnShow = [&form, caption, plan, showing = 0]() mutable {
-        ++showing;
-        const std::string shown = caption + (showing > 1 ? " " + std::to_string(showing) : "");
-        form.SetCaption(Caption(shown));
-        Plan p(form);
-        plan(p, showing);
-        Say("shown " + shown);
-        for (const std::string& step : p.steps)
-            Say("do " + step);
-    };
-}
-
-// What a case found wrong.
-class Faults {
-public:
-    template <class T> void Expect(const char* what, const T& got, const T& want)
-    {
-        if (!(got == want))
-            list_.push_back(std::string(what) + " is " + Text(got) + ", not " + Text(want));
-    }
-    bool Empty() const { return list_.empty(); }
-    std::string Joined() const
-    {
-        std::string out;
-        for (const std::string& f : list_)
-            out += (out.empty() ? "" : "; ") + f;
-        return out;
-    }
-
-private:
-    static std::string Text(int v) { return std::to_string(v); }
-    static std::string Text(bool v) { return v ? "true" : "false"; }
-    static std::string Text(ui::ModalResult r)
-    {
-        return r == ui::ModalResult::Ok ? "Ok" : r == ui::ModalResult::Cancel ? "Cancel" : "None";
-    }
-    static std::string Text(ui::MouseButton b)
-    {
-        return b == ui::MouseButton::Left ? "left" : b == ui::MouseButton::Right ? "right" : "middle";
-    }
-    static std::string Text(const ui::String& s) { return "\"" + Utf8(s) + "\""; }
-    static std::string Text(const ui::StringList& list)
-    {
-        std::string out = "[";
-        for (std::size_t i = 0; i < list.size(); ++i)
-            out += (i ? ", " : "") + Text(list[i]);
-        return out + "]";
-    }
-    static std::string Text(const std::vector<int>& list)
-    {
-        std::string out = "[";
-        for (std::size_t i = 0; i < list.size(); ++i)
-            out += (i ? ", " : "") + std::to_string(list[i]);
-        return out + "]";
-    }
-
-    std::vector<std::string> list_;
-};
-
-struct Tally {
-    int passed = 0;
-    int failed = 0;
-    int known = 0;
-};
-Tally Count;
-int CaseNumber = 0;
-std::string Only; // runs only the cases whose name holds this (the program's argument)
-
-// Runs one case: `run` shows its forms and fills in what it found wrong.
-void Case(const std::string& name, const std::function<void(Faults&, const std::string& caption)>& run)
-{
-    if (name.find(Only) == std::string::npos)
-        return;
-    const std::string caption = "case " + std::to_string(++CaseNumber);
-    Say("case " + std::to_string(CaseNumber) + " " + name);
-    Faults faults;
-    run(faults, caption);
-    const auto known = KnownFaults.find(name);
-    if (faults.Empty() && known == KnownFaults.end()) {
-        ++Count.passed;
-        Say("pass " + name);
-    } else if (faults.Empty()) {
-        ++Count.failed;
-        Say("fail " + name + ": passes, but is listed as the known fault \"" + known->second + "\"");
-    } else if (known != KnownFaults.end()) {
-        ++Count.known;
-        Say("known " + name + ": " + known->second + " (" + faults.Joined() + ")");
-    } else {
-        ++Count.failed;
-        Say("fail " + name + ": " + faults.Joined());
-    }
-}
+using driver::Case;
+using driver::Drive;
+using driver::Faults;
+using driver::Plan;
 
 // The button that ends a case.
 class NextButton : public ui::Button {
@@ -353,9 +193,9 @@ void ModalForm(const contract::ModalCase& c)
 int main(int argc, char** argv)
 {
     ui::Application application(argc, argv);
-    Log.open("contract.log", std::ios::binary | std::ios::trunc);
+    driver::Log.open("contract.log", std::ios::binary | std::ios::trunc);
     if (argc > 1)
-        Only = argv[1];
+        driver::Only = argv[1];
     for (const auto& c : contract::FromCodeCases)
         FromCode(c);
     for (const auto& c : contract::BoxCases)
@@ -366,7 +206,5 @@ int main(int argc, char** argv)
         EnterPressesTheFocusedOrTheDefaultButton(c);
     for (const auto& c : contract::ModalCases)
         ModalForm(c);
-    Say("end " + std::to_string(Count.passed) + " passed, " + std::to_string(Count.failed) + " failed, " +
-        std::to_string(Count.known) + " known faults");
-    return Count.failed ? 1 : 0;
+    return driver::Finish();
 }

@@ -12,6 +12,7 @@
 #include "engine/Otvet.h"
 #include "platform/Dialogs.h"
 #include "start/TestUnit.h"
+#include "windows/Driver.h"
 
 #include <windows.h>
 // The form layer has a MessageBox of its own.
@@ -29,17 +30,15 @@
 
 namespace {
 
-std::ofstream Log;
+using driver::Case;
+using driver::Drive;
+using driver::Faults;
+using driver::Plan;
+using driver::Say;
+using driver::Text;
+using driver::Utf8;
 
-void Say(const std::string& line) { Log << line << std::endl; }
-
-std::string Utf8(const std::wstring& s)
-{
-    const std::u8string u8 = std::filesystem::path(s).u8string();
-    return std::string(u8.begin(), u8.end());
-}
-std::string Utf8(const ui::String& s) { return Utf8(std::wstring(s.begin(), s.end())); }
-ui::String Text(const std::string& ascii) { return ui::String(ascii.begin(), ascii.end()); }
+std::string Utf8(const std::wstring& s) { return Utf8(ui::String(s.begin(), s.end())); }
 
 // The system's calling convention, which a lambda does not have on 32-bit Windows.
 BOOL CALLBACK CollectWindow(HWND h, LPARAM p)
@@ -114,153 +113,6 @@ int NavyPixels(HWND h)
     for (COLORREF c : Pixels(h, width, height))
         navy += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) > 90 && GetBValue(c) < 180;
     return navy;
-}
-
-// What the driver is to do on a form that is on the screen.
-class Plan {
-public:
-    explicit Plan(const ui::Form& form) : form_(form) {}
-
-    // A click of the mouse button (1 left, 3 right) at a point of a control, by default its centre.
-    void Click(const ui::Control& c, int button = 1, int x = -1, int y = -1)
-    {
-        const auto [px, py] = At(c, x, y);
-        Do("click " + std::to_string(button) + " " + std::to_string(px) + " " + std::to_string(py));
-    }
-    // A click of the left button at the centre of a control that stands on a panel of the form.
-    void ClickIn(const ui::Control& panel, const ui::Control& c)
-    {
-        const ui::Rect f = form_.Bounds(), p = panel.Bounds(), r = c.Bounds();
-        Do("click 1 " + std::to_string(f.Left + p.Left + r.Left + r.Width / 2) + " " +
-           std::to_string(f.Top + p.Top + r.Top + r.Height / 2));
-    }
-    // A click of the left button at a point of the form's client area.
-    void ClickOnForm(int x, int y)
-    {
-        const ui::Rect f = form_.Bounds();
-        Do("click 1 " + std::to_string(f.Left + x) + " " + std::to_string(f.Top + y));
-    }
-    // The pointer moved to a point of a control, or to item I of the open list of a combo box whose items are this
-    // high.
-    void Hover(const ui::Control& c, int x, int y)
-    {
-        const auto [px, py] = At(c, x, y);
-        Do("hover " + std::to_string(px) + " " + std::to_string(py));
-    }
-    void HoverListItem(int index, int itemHeight)
-    {
-        Do("listhover " + std::to_string(index) + " " + std::to_string(itemHeight));
-    }
-    // Keys by their X names, pressed one after the other.
-    void Keys(const std::string& keys)
-    {
-        std::istringstream words(keys);
-        for (std::string key; words >> key;)
-            Do("key " + key);
-    }
-    // Text typed on the keyboard (ASCII).
-    void Type(const std::string& text) { Do("type " + text); }
-    // A window with this caption comes up (and the next steps are done there), or one goes away.
-    void Appears(const ui::String& caption) { Do("wait " + Utf8(caption)); }
-    // A box still there after a moment is closed as its close box closes it.
-    void Goes(const ui::String& caption) { Do("gone " + Utf8(caption)); }
-    // The pointer moved onto the middle of the window with this caption.
-    void HoverWindow(const ui::String& caption) { Do("hoverwindow " + Utf8(caption)); }
-
-    std::pair<int, int> At(const ui::Control& c, int x = -1, int y = -1) const
-    {
-        const ui::Rect f = form_.Bounds();
-        const ui::Rect r = c.Bounds();
-        return {f.Left + r.Left + (x < 0 ? r.Width / 2 : x), f.Top + r.Top + (y < 0 ? r.Height / 2 : y)};
-    }
-
-    std::vector<std::string> steps;
-
-private:
-    void Do(const std::string& step) { steps.push_back("do " + step); }
-
-    const ui::Form& form_;
-};
-
-// Each showing of the form gets a caption of its own for the driver to wait for, and the plan for it, made once
-// the form has its place on the screen. The form's own show handler runs first.
-void Drive(ui::Form& form, const std::string& caption, std::function<void(Plan&)> plan)
-{
-    form.OnShow = [&form, caption, plan, own = form.OnShow]() {
-        if (own)
-            own();
-        form.SetCaption(Text(caption));
-        Plan p(form);
-        plan(p);
-        Say("shown " + caption);
-        for (const std::string& step : p.steps)
-            Say(step);
-    };
-}
-
-// What a case found wrong.
-class Faults {
-public:
-    template <class T> void Expect(const std::string& what, const T& got, const T& want)
-    {
-        if (!(got == want))
-            list_.push_back(what + " is " + Shown(got) + ", not " + Shown(want));
-    }
-    void Expect(const std::string& what, bool holds)
-    {
-        if (!holds)
-            list_.push_back(what + " does not hold");
-    }
-    bool Empty() const { return list_.empty(); }
-    std::string Joined() const
-    {
-        std::string out;
-        for (const std::string& f : list_)
-            out += (out.empty() ? "" : "; ") + f;
-        return out;
-    }
-
-private:
-    static std::string Shown(int v) { return std::to_string(v); }
-    static std::string Shown(bool v) { return v ? "true" : "false"; }
-    static std::string Shown(const std::string& s) { return s; }
-    static std::string Shown(ui::ModalResult r)
-    {
-        return r == ui::ModalResult::Ok ? "Ok" : r == ui::ModalResult::Cancel ? "Cancel" : "None";
-    }
-    static std::string Shown(const ui::String& s)
-    {
-        std::string shown = s.size() > 40 ? std::to_string(s.size()) + " characters " : std::string();
-        shown += '"';
-        ui::String escaped;
-        for (char16_t c : s.size() > 40 ? s.substr(0, 20) + u"..." : s)
-            escaped += c == u'\n' ? ui::String(u"\\n") : c == u'\r' ? ui::String(u"\\r") : ui::String(1, c);
-        shown += Utf8(escaped);
-        shown += '"';
-        return shown;
-    }
-
-    std::vector<std::string> list_;
-};
-
-int Passed = 0, Failed = 0, CaseNumber = 0;
-std::string Only; // runs only the cases whose name holds this
-
-void Case(const std::string& name, const std::function<void(Faults&, const std::string& caption)>& run)
-{
-    if (name.find(Only) == std::string::npos)
-        return;
-    const std::string caption = "case " + std::to_string(++CaseNumber);
-    Say("case " + std::to_string(CaseNumber) + " " + name);
-    Faults faults;
-    run(faults, caption);
-    if (faults.Empty()) {
-        ++Passed;
-        Say("pass " + name);
-    } else {
-        ++Failed;
-        Say("fail " + name + ": " + faults.Joined());
-    }
 }
 
 // A form with the button that ends the case.
@@ -364,7 +216,7 @@ void MemoMaximumLength(const MemoCase& c)
             else
                 composed = CommitComposition(h, c.text);
         };
-        Drive(sheet, caption, [&](Plan& plan) {
+        Drive(sheet, caption, [&](Plan& plan, int) {
             plan.Click(memo);
             plan.Keys(c.selectAll ? "ctrl+End shift+ctrl+Home" : "ctrl+End");
             switch (c.entry) {
@@ -408,7 +260,7 @@ void FreeTextDialogLimit()
     Case("free text: a long paste is cut at the limit and the dialog says so",
          [](Faults& faults, const std::string& caption) {
              TOtvetForm dialog;
-             Drive(dialog, caption, [&](Plan& plan) {
+             Drive(dialog, caption, [&](Plan& plan, int) {
                  PutOnClipboard(ui::String(::FreeTextLimit + 5000, u'ы'));
                  plan.Keys("ctrl+v");
                  plan.Click(dialog.Button1);
@@ -428,7 +280,7 @@ void FreeTextDialogLimit()
         ui::Memo memo(sheet, "Notes", {10, 10, 340, 120});
         memo.SetFocus();
         const ui::String text(40000, u'ы');
-        Drive(sheet, caption, [&](Plan& plan) {
+        Drive(sheet, caption, [&](Plan& plan, int) {
             PutOnClipboard(text);
             plan.Keys("ctrl+v");
             plan.Click(sheet.Next);
@@ -469,7 +321,7 @@ void LabelShowsItsFirstLine()
                 inked += b[i] != b[0];
             }
         };
-        Drive(sheet, caption, [&](Plan& plan) { plan.Click(sheet.Next); });
+        Drive(sheet, caption, [&](Plan& plan, int) { plan.Click(sheet.Next); });
         sheet.ShowModal();
         faults.Expect("the first line has ink", inked > 0);
         faults.Expect("pixels of the first line that differ", differing, 0);
@@ -506,7 +358,7 @@ void ListClosed(const CloseCase& c)
         combo.SetItemIndex(4);
         std::vector<int> changes;
         combo.OnChange = [&] { changes.push_back(combo.ItemIndex()); };
-        Drive(sheet, caption, [&](Plan& plan) {
+        Drive(sheet, caption, [&](Plan& plan, int) {
             const int itemHeight =
                 static_cast<int>(SendMessageW(FirstOfClass(sheet, L"ComboBox"), CB_GETITEMHEIGHT, 0, 0));
             plan.Click(combo);
@@ -562,7 +414,7 @@ void GivenFontsAndColours()
         combo.SetTextColor(ui::colors::Navy);
         int navy = -1;
         ui::Button look(sheet, "Look", {10, 205, 90, 25}, u"Список");
-        Drive(sheet, caption, [&](Plan& plan) {
+        Drive(sheet, caption, [&](Plan& plan, int) {
             plan.Click(combo); // opens the list
             plan.Keys("F4");   // and closes it again, with the focus where it was
             plan.Click(look);
@@ -674,7 +526,7 @@ void ResolutionChanges()
                  SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
                  back = LayoutOf(sheet);
              };
-             Drive(sheet, caption, [&](Plan& plan) { plan.Click(sheet.Next); });
+             Drive(sheet, caption, [&](Plan& plan, int) { plan.Click(sheet.Next); });
              sheet.ShowModal();
              for (const std::string& difference : LayoutDifferences(before, moved, 144))
                  faults.Expect(difference, false);
@@ -733,13 +585,13 @@ void MessageBoxKeys(const BoxKeysCase& c)
             plan.Click(static_cast<Sheet&>(form).Next);
         };
         // The inner form covers the outer one: the outer one's button is pressed once the inner one has gone.
-        Drive(inner, caption + " form", [&](Plan& plan) {
+        Drive(inner, caption + " form", [&](Plan& plan, int) {
             answer(plan, inner);
             Plan after(outer);
             after.Click(outer.Next);
             plan.steps.insert(plan.steps.end(), after.steps.begin(), after.steps.end());
         });
-        Drive(outer, caption, [&](Plan& plan) {
+        Drive(outer, caption, [&](Plan& plan, int) {
             if (c.nested)
                 plan.Click(open);
             else
@@ -767,8 +619,8 @@ void QuestionnaireBoxesByEnter()
         ui::Button open(start, "Open", {10, 205, 90, 25}, u"Начать");
         ui::ModalResult closed = ui::ModalResult::None;
         open.OnClick = [&] { closed = answers.ShowModal(); };
-        Drive(start, caption, [&](Plan& plan) { plan.Click(open); });
-        Drive(answers, caption + " questionnaire", [&](Plan& plan) {
+        Drive(start, caption, [&](Plan& plan, int) { plan.Click(open); });
+        Drive(answers, caption + " questionnaire", [&](Plan& plan, int) {
             plan.ClickIn(answers.Panel3, answers.NextBut); // nothing ticked
             plan.Appears(u"Будьте внимательны");
             plan.HoverWindow(u"Будьте внимательны");
@@ -816,7 +668,7 @@ void CheckBoxClickedAnywhere(const BoxPointCase& c)
              ui::CheckBox box(sheet, "Box", {10, 24, 17, 17});
              std::vector<bool> seen;
              box.OnMouseUp = [&](ui::MouseButton) { seen.push_back(box.Checked()); };
-             Drive(sheet, caption, [&](Plan& plan) {
+             Drive(sheet, caption, [&](Plan& plan, int) {
                  plan.Click(box, 1, c.x, c.y);
                  plan.Click(sheet.Next);
              });
@@ -847,7 +699,7 @@ void DisabledComboLooksDisabled()
             UpdateWindow(h);
             enabled = NavyPixels(h);
         };
-        Drive(sheet, caption, [&](Plan& plan) { plan.Click(sheet.Next); });
+        Drive(sheet, caption, [&](Plan& plan, int) { plan.Click(sheet.Next); });
         sheet.ShowModal();
         faults.Expect("navy pixels while disabled", disabled, 0);
         faults.Expect("navy pixels once enabled", enabled > 0);
@@ -905,18 +757,17 @@ int Layout()
                 }
         });
     }
-    Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
-    return Failed ? 1 : 0;
+    return driver::Finish();
 }
 
 int main(int argc, char** argv)
 {
     ui::Application application(argc, argv);
-    Log.open("faults.log", std::ios::binary | std::ios::trunc);
+    driver::Log.open("faults.log", std::ios::binary | std::ios::trunc);
     if (argc > 1 && std::string(argv[1]) == "--layout")
         return Layout();
     if (argc > 1)
-        Only = argv[1];
+        driver::Only = argv[1];
     for (const MemoCase& c : MemoCases)
         MemoMaximumLength(c);
     FreeTextDialogLimit();
@@ -931,6 +782,5 @@ int main(int argc, char** argv)
     for (const BoxPointCase& c : BoxPointCases)
         CheckBoxClickedAnywhere(c);
     DisabledComboLooksDisabled();
-    Say("end " + std::to_string(Passed) + " passed, " + std::to_string(Failed) + " failed");
-    return Failed ? 1 : 0;
+    return driver::Finish();
 }
