@@ -133,7 +133,8 @@ public:
 class Image : public Control {
 public:
     Image(Control& parent, std::string name, Rect bounds);
-    // PNG data, shown scaled down proportionally to the frame.
+    // A picture file, shown scaled down proportionally to the frame: a PNG for the Qt backend, a BMP of 32 bits a
+    // pixel with alpha for the Win32 backend, which draws it with GDI alone.
     void SetPicture(const unsigned char* data, std::size_t size);
     bool HasPicture() const;
 };

@@ -6,8 +6,9 @@
 #include "start/InfoUnit.h"
 #include "start/Program.h"
 
-extern const unsigned char EmblemPng[];
-extern const std::size_t EmblemPngSize;
+// The emblem as the build embeds it for its form layer (start/CMakeLists.txt).
+extern const unsigned char Emblem[];
+extern const std::size_t EmblemSize;
 
 TForm1* Form1 = nullptr;
 unsigned char AgeCode = 1;
@@ -62,7 +63,7 @@ TForm1::TForm1()
     Panel2.SetBackground(ui::colors::White);
     Panel2.SetBevels(ui::Bevel::Lowered, ui::Bevel::Lowered);
 
-    Image1.SetPicture(EmblemPng, EmblemPngSize);
+    Image1.SetPicture(Emblem, EmblemSize);
     Edit1.SetReadOnly(true);
     Edit1.SetTabStop(false);
     Edit1.SetTextColor(ui::colors::Navy);
