@@ -11,6 +11,34 @@ namespace ui {
 
 namespace {
 
+// Only a screen reader asks for these objects: the accessibility DLLs are loaded from the system's folder when the
+// first question comes, not with the program.
+struct AccessibilityDlls {
+    decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+    decltype(&LresultFromObject) lresultFromObject = nullptr;
+    decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+};
+
+template <class F> void Resolve(HMODULE module, const char* name, F& function)
+{
+    if (module)
+        function = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const AccessibilityDlls& Dlls()
+{
+    static const AccessibilityDlls dlls = [] {
+        AccessibilityDlls d;
+        HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        Resolve(oleacc, "CreateStdAccessibleObject", d.createStdAccessibleObject);
+        Resolve(oleacc, "LresultFromObject", d.lresultFromObject);
+        Resolve(LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "SysAllocStringLen",
+                d.sysAllocStringLen);
+        return d;
+    }();
+    return dlls;
+}
+
 // The system's object of the window, answering the name and the description itself; everything else (role,
 // state, place, default action) is the system's.
 class NamedAccessible final : public IAccessible {
@@ -141,7 +169,9 @@ private:
     {
         if (!out)
             return E_POINTER;
-        *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        if (!Dlls().sysAllocStringLen)
+            return E_FAIL;
+        *out = Dlls().sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -163,12 +193,15 @@ LRESULT AccessibleObject(Control::Native& n, WPARAM w, LPARAM l)
 {
     if (static_cast<LONG>(l) != OBJID_CLIENT || (n.accessibleName.empty() && n.accessibleDescription.empty()))
         return 0;
+    const AccessibilityDlls& dlls = Dlls();
+    if (!dlls.createStdAccessibleObject || !dlls.lresultFromObject)
+        return 0;
     IAccessible* system = nullptr;
-    if (FAILED(
-            CreateStdAccessibleObject(n.hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&system))))
+    if (FAILED(dlls.createStdAccessibleObject(n.hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&system))))
         return 0;
     auto* named = new NamedAccessible(system, WithCrLf(n.accessibleName), WithCrLf(n.accessibleDescription));
-    const LRESULT r = LresultFromObject(__uuidof(IAccessible), w, named);
+    const LRESULT r = dlls.lresultFromObject(__uuidof(IAccessible), w, named);
     named->Release();
     return r > 0 ? r : 0;
 }
