@@ -26,7 +26,18 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=$XVFB_DISPLAY
 export TMPDIR=$work XDG_RUNTIME_DIR=$work
-timeout 120 dbus-run-session -- "$python" "$here/reader.py" "$program"
+# A display that goes away under the reader (seen on a busy machine) is no verdict on the program: the run is made
+# once more on a new one. A failure while the display stays up is the result.
+for attempt in 1 2; do
+  start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=$XVFB_DISPLAY
+  status=0
+  timeout 120 dbus-run-session -- "$python" "$here/reader.py" "$program" || status=$?
+  if [ "$status" -eq 0 ] || kill -0 "$XVFB_PID" 2>/dev/null || [ "$attempt" -eq 2 ]; then
+    exit "$status"
+  fi
+  echo "the X server $DISPLAY went away during the run; once more on a new display"
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+done
