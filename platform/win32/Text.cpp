@@ -88,10 +88,10 @@ HFONT SystemFont(UINT dpi)
     if (systemDpi <= 0 || dpi == static_cast<UINT>(systemDpi))
         return system;
     HFONT& font = scaled[dpi];
-    LOGFONTW spec{};
-    if (!font && GetObjectW(system, sizeof(spec), &spec)) {
-        spec.lfHeight = MulDiv(spec.lfHeight, static_cast<int>(dpi), systemDpi);
-        font = CreateFontIndirectW(&spec);
+    LOGFONTW logFont{};
+    if (!font && GetObjectW(system, sizeof(logFont), &logFont)) {
+        logFont.lfHeight = MulDiv(logFont.lfHeight, static_cast<int>(dpi), systemDpi);
+        font = CreateFontIndirectW(&logFont);
     }
     return font ? font : system;
 }
@@ -118,16 +118,16 @@ bool IsDescendant(const Control::Native* n, const Control::Native* ancestor)
 
 } // namespace
 
-bool Control::Native::MakeFont(const Font& spec, HFONT& previous)
+bool Control::Native::MakeFont(const Font& wanted, HFONT& previous)
 {
-    const std::wstring family = Wide(spec.Family);
-    HFONT created = CreateFontW(-Scaled(*this, spec.PixelHeight), 0, 0, 0, spec.Bold ? FW_BOLD : FW_NORMAL, spec.Italic,
-                                FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+    const std::wstring family = Wide(wanted.Family);
+    HFONT created = CreateFontW(-Scaled(*this, wanted.PixelHeight), 0, 0, 0, wanted.Bold ? FW_BOLD : FW_NORMAL,
+                                wanted.Italic, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
     if (!created)
         return false;
     hasFontSpec = true;
-    fontSpec = spec;
+    fontSpec = wanted;
     previous = font;
     font = created;
     return true;

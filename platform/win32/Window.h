@@ -65,7 +65,7 @@ struct Control::Native {
     virtual void FontChanged();
     // Makes the control's own font from the layer's, at the form's resolution; false when the system makes none.
     // The font it had before is the caller's to delete once no window shows it.
-    bool MakeFont(const Font& spec, HFONT& previous);
+    bool MakeFont(const Font& wanted, HFONT& previous);
     // The brush for the background a system control asks its container for, or null for the system's colours.
     virtual HBRUSH Colours(HDC dc);
     // A notification the control has sent its container; false when it means nothing to the control.
