@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
@@ -731,6 +732,43 @@ private slots:
         QCOMPARE(int(sheet.mouseUps.size()), 2);
         QVERIFY(sheet.mouseUps[0].checked);
         QVERIFY(!sheet.mouseUps[1].checked);
+    }
+
+    // A control that comes up under the pointer has the pointer over it at once, as it has when the pointer comes
+    // to it; one that comes up beside it has not. The pointer was elsewhere when the box last came up, and the
+    // mouse goes on working on the box.
+    void controlShownUnderThePointerHasIt_data()
+    {
+        QTest::addColumn<QPoint>("pointer"); // on the sheet; the box is at (10, 50), 17 x 17
+        QTest::addColumn<bool>("over");
+        QTest::newRow("over the box") << QPoint(18, 58) << true;
+        QTest::newRow("over its top left corner") << QPoint(10, 50) << true;
+        QTest::newRow("over its bottom right corner") << QPoint(26, 66) << true;
+        QTest::newRow("just beside it") << QPoint(27, 58) << false;
+        QTest::newRow("just above it") << QPoint(18, 49) << false;
+    }
+    void controlShownUnderThePointerHasIt()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(bool, over);
+        Sheet sheet;
+        QVERIFY(sheet.ShowActive());
+        QWidget* w = Widget(sheet);
+        auto* box = Widget<QCheckBox>(sheet.Box);
+        QCursor::setPos(w->mapToGlobal(QPoint(200, 60)));
+        QTRY_VERIFY(w->underMouse());
+        sheet.Box.SetVisible(false);
+        sheet.Box.SetVisible(true);
+        QVERIFY(!box->underMouse());
+        sheet.Box.SetVisible(false);
+        QCursor::setPos(w->mapToGlobal(pointer));
+        QCoreApplication::processEvents();
+        sheet.Box.SetVisible(true);
+        QCOMPARE(box->underMouse(), over);
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(sheet.Box.Checked());
+        QCOMPARE(int(sheet.mouseUps.size()), 1);
     }
 
     // A disabled control is drawn in the system's disabled colours, whatever text colour it was given.

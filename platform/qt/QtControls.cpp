@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFrame>
@@ -81,6 +82,50 @@ protected:
     }
 };
 
+// Where the pointer is, asked of the window system once and then taken as known until the program next sees the
+// pointer move, enter or leave one of its windows: until then the pointer has moved, if at all, outside the
+// program's windows or where the program has yet to hear of it.
+class PointerPlace : public QObject {
+public:
+    using QObject::QObject;
+    static void Install()
+    {
+        if (!qApp || Instance())
+            return;
+        auto* place = new PointerPlace(qApp);
+        place->setObjectName(QLatin1String(Name));
+        qApp->installEventFilter(place);
+    }
+    static QPoint Get()
+    {
+        PointerPlace* place = Instance();
+        if (!place)
+            return QCursor::pos();
+        if (!place->known_) {
+            place->at_ = QCursor::pos();
+            place->known_ = true;
+        }
+        return place->at_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (known_ && (e->isPointerEvent() || e->type() == QEvent::Leave))
+            known_ = false;
+        return false;
+    }
+
+private:
+    static constexpr char Name[] = "pointerPlace";
+    static PointerPlace* Instance()
+    {
+        return qApp ? qApp->findChild<PointerPlace*>(QLatin1String(Name), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+    QPoint at_;
+    bool known_ = false;
+};
+
 class FormWindow : public QDialog {
 public:
     explicit FormWindow(Form* form) : form_(form)
@@ -88,9 +133,28 @@ public:
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         setAutoFillBackground(true);
         KeyboardCues::Install();
+        PointerPlace::Install();
     }
     ModalResult result = ModalResult::None;
     bool isMain = false;
+
+    // Shows a control on this form. Qt asks the window system where the pointer is each time a control comes up
+    // in the window the pointer was last in, so as to let the control know when it comes up under the pointer:
+    // under X a round trip to the server for each of the dozens of controls a questionnaire screen shows. A
+    // control that comes up away from the pointer is shown while a widget without a window holds the mouse
+    // grab, for which Qt leaves the pointer alone; one that may come up under it is shown as Qt shows it.
+    void ShowChild(QWidget* w)
+    {
+        if (QWidget::mouseGrabber() || PointerMayBeOver(w)) {
+            w->setVisible(true);
+            return;
+        }
+        if (!pointerStandIn_)
+            pointerStandIn_ = std::make_unique<QWidget>();
+        pointerStandIn_->grabMouse();
+        w->setVisible(true);
+        pointerStandIn_->releaseMouse();
+    }
 
 protected:
     void showEvent(QShowEvent* e) override
@@ -132,7 +196,15 @@ protected:
     }
 
 private:
+    bool PointerMayBeOver(const QWidget* w) const
+    {
+        if (!underMouse())
+            return false;
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(PointerPlace::Get());
+    }
+
     Form* form_;
+    std::unique_ptr<QWidget> pointerStandIn_; // never shown: it has no window to grab the pointer with
 };
 
 // The widget behind a control, as the kind of widget it is.
@@ -418,9 +490,13 @@ void Control::SetVisible(bool visible)
     QWidget* w = native_->widget;
     if (w->isHidden() != visible)
         return;
-    if (QWidget* parent = w->parentWidget(); parent && !w->isWindow())
+    QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
+    if (parent)
         parent->update(parent->contentsRect());
-    w->setVisible(visible);
+    if (auto* form = dynamic_cast<FormWindow*>(w->window()); visible && parent && parent->isVisible() && form)
+        form->ShowChild(w);
+    else
+        w->setVisible(visible);
 }
 bool Control::Enabled() const { return native_->widget->isEnabled(); }
 void Control::SetEnabled(bool enabled) { native_->widget->setEnabled(enabled); }
