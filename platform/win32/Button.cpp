@@ -26,7 +26,7 @@ public:
     ButtonWindow(Button& owner, Control& parent, Rect bounds, const String& caption)
         : Native(&parent.native()), owner_(owner)
     {
-        CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | WS_VISIBLE, 0, bounds, caption);
+        CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | WS_VISIBLE, 0, bounds, Wide(caption));
     }
 
     bool SystemControl() const override { return true; }

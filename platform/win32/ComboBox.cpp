@@ -1,4 +1,5 @@
 // Drop-down-list combo boxes: the change handler runs only when a person has picked an item.
+#include "platform/win32/Forms.h"
 #include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
 
@@ -33,6 +34,32 @@ public:
     }
 
     bool SystemControl() const override { return true; }
+
+    // Each font a box is given has it lay out itself and its list again, which costs the start of the program
+    // more than anything else a box does: a box made while its form is hidden gets the font it shows once,
+    // when its form is first shown or something asks for its size, not first its container's and then its own.
+    void FontAtCreation() override
+    {
+        if (IsWindowVisible(form->hwnd))
+            Native::FontAtCreation();
+        else
+            fontPending_ = true;
+    }
+    void FontChanged() override
+    {
+        fontPending_ = false;
+        Native::FontChanged();
+    }
+    void ApplyPendingLayout() override
+    {
+        if (!fontPending_)
+            return;
+        fontPending_ = false;
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(EffectiveFont(this)), FALSE);
+    }
+
+    // The open list, or null.
+    HWND List() const { return list_; }
     HBRUSH Colours(HDC dc) override { return FieldColours(*this, dc); }
     bool ListOpen() const override { return SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
@@ -109,6 +136,7 @@ private:
     bool sawSelEndCancel_ = false;
     bool droppedGesture_ = false;
     int dropIndex_ = -1;
+    bool fontPending_ = false;
 };
 
 } // namespace
@@ -141,9 +169,15 @@ void ComboBox::AddItem(const String& item)
 
 void ComboBox::SetItems(const StringList& items)
 {
+    // The list lays itself out once for all the items rather than after each.
+    HWND list = As<ComboWindow>(*this).List();
+    if (list)
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ClearItems();
     for (const auto& item : items)
         AddItem(item);
+    if (list)
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
 void ComboBox::ClearItems() { SendMessageW(native().hwnd, CB_RESETCONTENT, 0, 0); }

@@ -235,6 +235,8 @@ void Form::Show()
     CentreOnScreen(f.hwnd);
     if (OnShow)
         OnShow();
+    for (Control::Native* c : f.controls)
+        c->ApplyPendingLayout();
     ShowWindow(f.hwnd, SW_SHOW);
     SetForegroundWindow(f.hwnd);
     if (!ContainsFocus(f.hwnd) || GetFocus() == f.hwnd)

@@ -1,4 +1,5 @@
 // Labels: text the layer paints itself, aligned, wrapped or sized to the text.
+#include "platform/win32/Forms.h"
 #include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
 
@@ -10,10 +11,11 @@ namespace {
 
 class LabelWindow final : public PaintedWindow {
 public:
-    LabelWindow(Control& parent, Rect bounds)
-        : PaintedWindow(&parent.native()), autoSize(bounds.Width == 0 && bounds.Height == 0)
+    LabelWindow(Control& parent, Rect bounds, const String& caption)
+        : PaintedWindow(&parent.native()), text(caption), autoSize(bounds.Width == 0 && bounds.Height == 0)
     {
-        CreateChild(LabelClass, WS_VISIBLE, 0, bounds);
+        CreateChild(LabelClass, WS_VISIBLE, 0, bounds, WithCrLf(caption));
+        AutoSize();
     }
 
     String text;         // the caption as given, line breaks included
@@ -22,10 +24,21 @@ public:
     bool verticalCentre = true;
     bool wordWrap = false;
 
+    // A label on a hidden form takes the size of its text once, when the form is first shown or something asks
+    // for the label's size, rather than for each caption and font it is given before then.
     void AutoSize()
     {
         if (!autoSize)
             return;
+        if (IsWindowVisible(form->hwnd))
+            SizeToText();
+        else
+            sizePending_ = true;
+    }
+
+    void SizeToText()
+    {
+        sizePending_ = false;
         const std::wstring shown = WithCrLf(text);
         HDC dc = GetDC(hwnd);
         HGDIOBJ old = SelectObject(dc, EffectiveFont(this));
@@ -46,6 +59,12 @@ public:
         AutoSize();
     }
 
+    void ApplyPendingLayout() override
+    {
+        if (sizePending_)
+            SizeToText();
+    }
+
     void SetEnabled(bool enable) override
     {
         PaintedWindow::SetEnabled(enable);
@@ -53,6 +72,8 @@ public:
     }
 
 private:
+    bool sizePending_ = false;
+
     void Paint(HDC dc) override
     {
         FillBackground(*this, dc);
@@ -86,9 +107,8 @@ private:
 } // namespace
 
 Label::Label(Control& parent, std::string name, Rect bounds, const String& caption)
-    : Control(std::move(name), std::make_unique<LabelWindow>(parent, bounds))
+    : Control(std::move(name), std::make_unique<LabelWindow>(parent, bounds, caption))
 {
-    SetCaption(caption);
 }
 
 String Label::Caption() const { return As<LabelWindow>(*this).text; }

@@ -57,6 +57,10 @@ LRESULT PaintedWindow::Message(UINT m, WPARAM w, LPARAM l)
     }
     case WM_ERASEBKGND:
         return 1; // painting covers the whole control
+    case WM_NCPAINT:
+        if (WithoutFrame())
+            return 0;
+        return Default(m, w, l);
     default:
         return Default(m, w, l);
     }

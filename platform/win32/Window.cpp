@@ -145,20 +145,25 @@ void Control::Native::Detach()
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
 }
 
-void Control::Native::CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r, const String& text)
+void Control::Native::CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r,
+                                  const std::wstring& text)
 {
     RegisterClasses();
     design = r;
     r = Scaled(*this, r);
-    const std::wstring caption = Wide(text);
     HWND h = Created(CreateWindowExW(
-        exStyle, windowClass, caption.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, r.Left, r.Top, r.Width, r.Height,
+        exStyle, windowClass, text.c_str(), style | WS_CHILD | WS_CLIPSIBLINGS, r.Left, r.Top, r.Width, r.Height,
         parent->hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), Instance(), nullptr));
     Attach(h);
     form->controls.push_back(this);
     SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (SystemControl())
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(EffectiveFont(this)), FALSE);
+        FontAtCreation();
+}
+
+void Control::Native::FontAtCreation()
+{
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(EffectiveFont(this)), FALSE);
 }
 
 LRESULT Control::Native::Default(UINT m, WPARAM w, LPARAM l)
@@ -166,10 +171,20 @@ LRESULT Control::Native::Default(UINT m, WPARAM w, LPARAM l)
     return systemProc_ ? CallWindowProcW(systemProc_, hwnd, m, w, l) : DefWindowProcW(hwnd, m, w, l);
 }
 
+bool Control::Native::WithoutFrame() const
+{
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    return parent && !systemProc_ && !(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL)) &&
+           !(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
+}
+
 LRESULT Control::Native::Message(UINT m, WPARAM w, LPARAM l) { return Default(m, w, l); }
 
 void Control::Native::SetVisible(bool visible)
 {
+    if (visible)
+        ApplyPendingLayout();
     const bool hadFocus = ContainsFocus(hwnd);
     ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
     if (!visible && hadFocus && !MoveFocus(*form, this, false))
@@ -187,6 +202,7 @@ void Control::Native::SetEnabled(bool enable)
 
 Rect Control::Native::Bounds() const
 {
+    const_cast<Native*>(this)->ApplyPendingLayout();
     RECT r;
     GetWindowRect(hwnd, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
@@ -223,6 +239,10 @@ LRESULT ContainerWindow::Message(UINT m, WPARAM w, LPARAM l)
     case WM_ERASEBKGND:
         FillBackground(*this, reinterpret_cast<HDC>(w));
         return 1;
+    case WM_NCPAINT:
+        if (WithoutFrame())
+            return 0; // a panel's bevels are inside it
+        break;
     case WM_COMMAND:
         if (Native* c = NativeOf(reinterpret_cast<HWND>(l)); c && c->Notified(HIWORD(w)))
             return 0;

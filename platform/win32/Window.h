@@ -56,6 +56,9 @@ struct Control::Native {
     // A message to the window; what the window does not handle itself goes to Default.
     virtual LRESULT Message(UINT m, WPARAM w, LPARAM l);
     LRESULT Default(UINT m, WPARAM w, LPARAM l);
+    // A control window of the layer's own classes has no frame, scroll bars or caption: nothing outside its
+    // client area to paint.
+    bool WithoutFrame() const;
 
     // A window of the system's classes (a button, an edit, a combo box): it takes Tab and gets its font by message.
     virtual bool SystemControl() const { return false; }
@@ -63,6 +66,9 @@ struct Control::Native {
     virtual void TakeFocus();
     // The font the control shows has changed.
     virtual void FontChanged();
+    // A control made while its form was hidden may have left its font or its size for later: it takes them now,
+    // before it is first seen or measured (its form's Show, SetVisible and Bounds call this).
+    virtual void ApplyPendingLayout() {}
     // Makes the control's own font from the layer's, at the form's resolution; false when the system makes none.
     // The font it had before is the caller's to delete once no window shows it.
     bool MakeFont(const Font& wanted, HFONT& previous);
@@ -85,13 +91,18 @@ protected:
     explicit Native(Native* parentNative);
 
     // Creates the control's window as a child of the parent's, above the siblings created before it.
-    void CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r, const String& text = {});
+    // A system control gets its container's font at once (see FontAtCreation).
+    void CreateChild(const wchar_t* windowClass, DWORD style, DWORD exStyle, Rect r, const std::wstring& text = {});
     // Makes the window the control's own, so that NativeOf finds the control.
     void Attach(HWND h);
     // A window of the system's classes has its messages come to Message first.
     void Subclass();
     // The window goes back to the system's procedure and no longer reaches the control.
     void Detach();
+
+    // Gives a newly made system control its font; a kind whose every new font costs it a new layout may
+    // leave that for later (ApplyPendingLayout).
+    virtual void FontAtCreation();
 
 private:
     WNDPROC systemProc_ = nullptr; // the procedure of a subclassed window's system class

@@ -359,6 +359,8 @@ void ListClosed(const CloseCase& c)
         std::vector<int> changes;
         combo.OnChange = [&] { changes.push_back(combo.ItemIndex()); };
         Drive(sheet, caption, [&](Plan& plan, int) {
+            // A box on a hidden form takes its font when it is first measured or shown.
+            static_cast<void>(combo.Bounds());
             const int itemHeight =
                 static_cast<int>(SendMessageW(FirstOfClass(sheet, L"ComboBox"), CB_GETITEMHEIGHT, 0, 0));
             plan.Click(combo);
