@@ -29,7 +29,7 @@ quietly cmake --build "$qt" -j"$jobs" --target anketa-student floor-qt floor-qt-
   startup-bench engine-bench
 quietly cmake -S . -B "$win" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DANKETA_BACKEND=win32 \
   -DANKETA_TESTS=OFF -DANKETA_BENCH=ON
-quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32
+quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32 floor-win32-resources
 
 work=$(mktemp -d)
 wine_up=""
@@ -72,6 +72,10 @@ wine_up=1
 echo "Wine on Xvfb (floor: bare Win32 window with text, same toolchain; damage extension as above)"
 "$startup" x11 "$pairs" "$caption" student.exe floor.exe \
   -- "$WINELOADER" "$win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32.exe"
+echo "  against the same floor with the edition's resources (manifest, icon, version information: the manifest's"
+echo "  themed controls come from a library of their own, which the first control loads)"
+"$startup" x11 "$pairs" "$caption" student.exe floor+resources.exe \
+  -- "$WINELOADER" "$win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32-resources.exe"
 echo
 
 per_call() {
