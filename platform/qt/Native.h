@@ -19,6 +19,8 @@ struct Control::Native {
     QPointer<QWidget> widget;
     bool owned;
     String text;           // a label's caption as given, line breaks included
+    String accessibleName; // as last given, before it became display text
+    String accessibleDescription;
     bool autoSize = false; // a label placed without a size follows its text
 };
 

@@ -535,12 +535,18 @@ bool Control::Focused() const { return native_->widget->hasFocus(); }
 // them on every screen, mostly to what they were.
 void Control::SetAccessibleName(const String& name)
 {
+    if (native_->accessibleName == name)
+        return;
+    native_->accessibleName = name;
     const QString text = DisplayText(name);
     if (native_->widget->accessibleName() != text)
         native_->widget->setAccessibleName(text);
 }
 void Control::SetAccessibleDescription(const String& description)
 {
+    if (native_->accessibleDescription == description)
+        return;
+    native_->accessibleDescription = description;
     const QString text = DisplayText(description);
     if (native_->widget->accessibleDescription() != text)
         native_->widget->setAccessibleDescription(text);
@@ -779,12 +785,18 @@ void ComboBox::SetItems(const StringList& items)
     for (int i = 0; same && i < c->count(); ++i)
         same = c->itemText(i) == list[i];
     if (!same) {
-        c->clear();
+        ClearItems();
         c->addItems(list);
     }
-    c->setCurrentIndex(-1);
+    if (c->currentIndex() != -1)
+        c->setCurrentIndex(-1);
 }
-void ComboBox::ClearItems() { As<QComboBox>(*this)->clear(); }
+// An empty box has nothing to clear: Qt would still tell the box its list was made anew.
+void ComboBox::ClearItems()
+{
+    if (As<QComboBox>(*this)->count() != 0)
+        As<QComboBox>(*this)->clear();
+}
 int ComboBox::ItemIndex() const { return As<QComboBox>(*this)->currentIndex(); }
 void ComboBox::SetItemIndex(int index)
 {
