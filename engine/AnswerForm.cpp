@@ -232,9 +232,8 @@ void TAnswersForm::LoadAnketa(int code)
 void TAnswersForm::ShowQuestion()
 {
     const TQuestion& q = QuestionAt(CurrentQuestion);
-    for (int k = 1; k <= AnswerRowCount; ++k)
-        AnswerRadio(k).SetChecked(false);
-    // The combo boxes of the rows are emptied below: those that show a list get it anew in place of the old.
+    // The check boxes are set at the end, as the answers restored say; the combo boxes of the rows are emptied
+    // below: those that show a list get it anew in place of the old.
     OtvetForm->OtvetMemo.Clear();
     NextBut.SetEnabled(true);
     NextBut.SetCaption(CurrentQuestion == LastQuestion ? u"Закончить" : u"Следующий");
@@ -300,10 +299,13 @@ void TAnswersForm::DescribeScreen()
     }
 }
 
+// Every check box takes its state once, so that a box ticked on one screen and again on the next is not
+// cleared and drawn again in between.
 void TAnswersForm::RestoreAnswers()
 {
     const TQuestion& q = QuestionAt(CurrentQuestion);
     const std::u16string prefix = LinePrefix(CurrentQuestion + 1);
+    std::array<bool, AnswerRowCount + 1> ticked{};
     for (const auto& line : *ResultLines) {
         if (!StartsWith(line, prefix))
             continue;
@@ -317,7 +319,7 @@ void TAnswersForm::RestoreAnswers()
         if (AnswerRadio(row).Visible()) {
             if (IsFreeText(q.Option(row)))
                 OtvetForm->OtvetMemo.SetText(value);
-            AnswerRadio(row).SetChecked(true);
+            ticked[static_cast<std::size_t>(row)] = true;
         }
         if (AnswerBox(row).Visible()) {
             const long long item = ParseNumber(value);
@@ -325,6 +327,8 @@ void TAnswersForm::RestoreAnswers()
                 AnswerBox(row).SetItemIndex(static_cast<int>(item - 1));
         }
     }
+    for (int k = 1; k <= AnswerRowCount; ++k)
+        AnswerRadio(k).SetChecked(ticked[static_cast<std::size_t>(k)]);
 }
 
 void TAnswersForm::CaptureAnswers()
