@@ -752,8 +752,9 @@ private slots:
         QFETCH(QPoint, pointer);
         QFETCH(bool, over);
         Sheet sheet;
-        QVERIFY(sheet.ShowActive());
+        sheet.Show();
         QWidget* w = Widget(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         auto* box = Widget<QCheckBox>(sheet.Box);
         QCursor::setPos(w->mapToGlobal(QPoint(200, 60)));
         QTRY_VERIFY(w->underMouse());
