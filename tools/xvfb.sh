@@ -5,6 +5,7 @@
 # it with kill "$XVFB_PID".
 start_xvfb() {
   local folder=$1 size=${2:-1024x768}
+  : >"$folder/display" # not an earlier server's number
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do

@@ -6,7 +6,8 @@ accessibility bridge on), types at it with xdotool and reads its windows with py
 named by the label it is labelled by, or else by its own name. Checks that every combo box, check box and field is
 named by the label beside it, that the introduction is the description of its form, that the focus on each
 question screen is on the first answer, described by the question, and that a box ticked with the space bar follows
-the single-choice rule. Exits 0 when everything holds, 1 when not.
+the single-choice rule. Exits 0 when everything holds, 1 when not, and 75 when the program could not reach the
+display it was given, which says nothing of the program.
 """
 import os
 import subprocess
@@ -19,6 +20,7 @@ START = "Программа электронного анкетирования"
 INTRO = "Введение"
 ANSWERS = "Социальный опыт 6кл Обучающийся"
 LIMIT = 20  # seconds for anything to appear
+NO_DISPLAY = 75  # the exit status when the program could not reach its display
 
 failures = []
 
@@ -163,12 +165,22 @@ def main():
     program = sys.argv[1]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     work = os.environ.get("TMPDIR", "/tmp")
-    process = subprocess.Popen([program], env=env, cwd=work)
+    log_path = os.path.join(work, "program.log")
+    log = open(log_path, "wb")
+    process = subprocess.Popen([program], env=env, cwd=work, stderr=log)
+
+    def on_bus():
+        if process.poll() is not None:
+            if b"could not connect to display" in open(log_path, "rb").read():
+                print(f"the program could not reach the display {os.environ.get('DISPLAY')}")
+                raise SystemExit(NO_DISPLAY)
+            raise SystemExit(f"FAIL: the program ended with status {process.returncode} before it was read")
+        return next((a for a in (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
+                     if a is not None and a.name == os.path.basename(program)), None)
+
     try:
         desktop = pyatspi.Registry.getDesktop(0)
-        app = poll(lambda: next((a for a in (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
-                                 if a is not None and a.name == os.path.basename(program)), None),
-                   "the program on the accessibility bus")
+        app = poll(on_bus, "the program on the accessibility bus")
 
         start = poll(lambda: window(app, START), "the start form")
         focus_window(START)
@@ -198,6 +210,10 @@ def main():
     finally:
         process.kill()
         process.wait()
+        log.close()
+        if failures or sys.exc_info()[0] is not None:
+            print("program output:")
+            sys.stdout.write(open(log_path, "rb").read().decode("utf-8", "replace"))
     print("PASS" if not failures else f"{len(failures)} failures")
     return 0 if not failures else 1
 

@@ -27,17 +27,19 @@ cleanup() {
 }
 trap cleanup EXIT
 export TMPDIR=$work XDG_RUNTIME_DIR=$work
-# A display that goes away under the reader (seen on a busy machine) is no verdict on the program: the run is made
-# once more on a new one. A failure while the display stays up is the result.
+# A display that goes away under the reader, or that the program cannot reach (both seen on a busy machine), is no
+# verdict on the program: the run is made once more on a new one. Any other failure is the result.
 for attempt in 1 2; do
   start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
   export DISPLAY=$XVFB_DISPLAY
   status=0
   timeout 120 dbus-run-session -- "$python" "$here/reader.py" "$program" || status=$?
-  if [ "$status" -eq 0 ] || kill -0 "$XVFB_PID" 2>/dev/null || [ "$attempt" -eq 2 ]; then
+  if [ "$status" -eq 0 ] || [ "$attempt" -eq 2 ] || { [ "$status" -ne 75 ] && kill -0 "$XVFB_PID" 2>/dev/null; }; then
+    [ "$status" -eq 75 ] && status=1 # no display twice is a failure of the run
     exit "$status"
   fi
-  echo "the X server $DISPLAY went away during the run; once more on a new display"
+  echo "the X server $DISPLAY went away or could not be reached; once more on a new display"
+  kill "$XVFB_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=""
 done
