@@ -62,7 +62,7 @@ for path in "${expected[@]}"; do
 done
 log "the package holds the ${#EDITIONS[@]} editions, their menu entries, the launcher, the results tool and the icons"
 
-work=$(mktemp -d /tmp/anketa-deb.XXXXXX)
+work=$(mktemp -d -p /tmp)
 target=$work/debian
 XVFB_PID=""
 cleanup() {

@@ -531,25 +531,28 @@ void Control::SetBackground(Color color)
 void Control::SetTabStop(bool tabStop) { native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 void Control::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
 bool Control::Focused() const { return native_->widget->hasFocus(); }
+namespace {
 // Qt tells an assistive technology of every name or description set, changed or not: the questionnaire sets
-// them on every screen, mostly to what they were.
+// them on every screen, mostly to what they were. The text is kept as given and reaches the widget only when it
+// changes.
+template <class Give> void SetAccessibleText(String& kept, const String& text, Give give)
+{
+    if (kept == text)
+        return;
+    kept = text;
+    give(DisplayText(text));
+}
+} // namespace
 void Control::SetAccessibleName(const String& name)
 {
-    if (native_->accessibleName == name)
-        return;
-    native_->accessibleName = name;
-    const QString text = DisplayText(name);
-    if (native_->widget->accessibleName() != text)
-        native_->widget->setAccessibleName(text);
+    QWidget* w = native_->widget;
+    SetAccessibleText(native_->accessibleName, name, [w](const QString& text) { w->setAccessibleName(text); });
 }
 void Control::SetAccessibleDescription(const String& description)
 {
-    if (native_->accessibleDescription == description)
-        return;
-    native_->accessibleDescription = description;
-    const QString text = DisplayText(description);
-    if (native_->widget->accessibleDescription() != text)
-        native_->widget->setAccessibleDescription(text);
+    QWidget* w = native_->widget;
+    SetAccessibleText(native_->accessibleDescription, description,
+                      [w](const QString& text) { w->setAccessibleDescription(text); });
 }
 
 // Form

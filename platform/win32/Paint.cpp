@@ -58,9 +58,7 @@ LRESULT PaintedWindow::Message(UINT m, WPARAM w, LPARAM l)
     case WM_ERASEBKGND:
         return 1; // painting covers the whole control
     case WM_NCPAINT:
-        if (WithoutFrame())
-            return 0;
-        return Default(m, w, l);
+        return 0; // no frame, scroll bars or caption: nothing outside the client area
     default:
         return Default(m, w, l);
     }

@@ -171,14 +171,6 @@ LRESULT Control::Native::Default(UINT m, WPARAM w, LPARAM l)
     return systemProc_ ? CallWindowProcW(systemProc_, hwnd, m, w, l) : DefWindowProcW(hwnd, m, w, l);
 }
 
-bool Control::Native::WithoutFrame() const
-{
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    return parent && !systemProc_ && !(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL)) &&
-           !(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
-}
-
 LRESULT Control::Native::Message(UINT m, WPARAM w, LPARAM l) { return Default(m, w, l); }
 
 void Control::Native::SetVisible(bool visible)
@@ -240,8 +232,8 @@ LRESULT ContainerWindow::Message(UINT m, WPARAM w, LPARAM l)
         FillBackground(*this, reinterpret_cast<HDC>(w));
         return 1;
     case WM_NCPAINT:
-        if (WithoutFrame())
-            return 0; // a panel's bevels are inside it
+        if (parent)
+            return 0; // a panel has no frame, scroll bars or caption: its bevels are inside it
         break;
     case WM_COMMAND:
         if (Native* c = NativeOf(reinterpret_cast<HWND>(l)); c && c->Notified(HIWORD(w)))

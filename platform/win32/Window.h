@@ -56,10 +56,6 @@ struct Control::Native {
     // A message to the window; what the window does not handle itself goes to Default.
     virtual LRESULT Message(UINT m, WPARAM w, LPARAM l);
     LRESULT Default(UINT m, WPARAM w, LPARAM l);
-    // A control window of the layer's own classes has no frame, scroll bars or caption: nothing outside its
-    // client area to paint.
-    bool WithoutFrame() const;
-
     // A window of the system's classes (a button, an edit, a combo box): it takes Tab and gets its font by message.
     virtual bool SystemControl() const { return false; }
     // Gives the window the keyboard focus.

@@ -10,7 +10,7 @@ run_contract() {
   local exe=$1 class_before=$WINDOWS_CLASS
   log "starting the contract program"
   WINDOWS_CLASS=anketa-contract
-  drive_program contract "$(mktemp -d -p "$work" contract.XXXX)" contract.log \
+  drive_program contract "$(mktemp -d -p "$work")" contract.log \
     "the form layer's contract does not hold on Win32" "$exe" ${CONTRACT_ONLY:+"$CONTRACT_ONLY"}
   WINDOWS_CLASS=$class_before
 }
