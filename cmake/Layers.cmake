@@ -3,7 +3,8 @@
 function(anketa_layer_headers target scope layer)
   set(root ${CMAKE_BINARY_DIR}/layers/${layer})
   if(NOT EXISTS ${root}/${layer})
-    file(MAKE_DIRECTORY ${root})
+    get_filename_component(parent ${root}/${layer} DIRECTORY) # a nested layer such as survey-results/formats
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${layer} ${root}/${layer} SYMBOLIC)
   endif()
   target_include_directories(${target} ${scope} ${root})

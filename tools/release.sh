@@ -59,7 +59,7 @@ for arch in x64:release-win64:x86_64 x86:release-win32:i686; do
   IFS=: read -r name build triplet <<<"$arch"
   mkdir -p "$stage/$folder/$name"
   cp "build/$build/anketa-student.exe" "build/$build/anketa-parent.exe" "$stage/$folder/$name/"
-  results_tool=build/$build/tools/survey-results/survey-results.exe
+  results_tool=build/$build/survey-results/survey-results.exe
   if [ -f "$results_tool" ]; then
     "$triplet-w64-mingw32-strip" -o "$stage/$folder/$name/survey-results.exe" "$results_tool"
   fi

@@ -6,14 +6,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/default}
 out=${2:-docs/report.png}
-tool=$build/tools/survey-results/survey-results
+tool=$build/survey-results/survey-results
 [ -x "$tool" ] || { echo "$tool is missing: cmake --build --preset default --target survey-results" >&2; exit 1; }
 command -v chromium >/dev/null || { echo "chromium is missing (Debian: chromium)" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$root/tools/survey-results/synthetic.py" 140 "$work/results/student" --code 30 --seed 7
-python3 "$root/tools/survey-results/synthetic.py" 90 "$work/results/parent" --code 28 --seed 8
+python3 "$root/tools/synthetic-results.py" 140 "$work/results/student" --code 30 --seed 7
+python3 "$root/tools/synthetic-results.py" 90 "$work/results/parent" --code 28 --seed 8
 "$tool" report "$work/results" -o "$work/report.html" >/dev/null
 
 # A profile of its own, no network, nothing in the background; the sandbox cannot start as root.

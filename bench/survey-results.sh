@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The results tool's speed on many files: writes N synthetic valid result files of the student edition (code 30),
+# then times check, export to a workbook, export to CSV and the report, each against the floor of reading the same
+# files with cat, measured in the same run. Prints files per second, the ratio to the floor and the peak memory of
+# each command; it judges nothing.
+#
+# Usage: bench/survey-results.sh [N] [RUNS]
+#   N     result files (default 100000)
+#   RUNS  runs of each command; the fastest counts (default 3)
+# Builds into build/survey-results-bench; the files go to a temporary folder that is removed afterwards.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+count=${1:-100000}
+runs=${2:-3}
+[[ "$count" =~ ^[1-9][0-9]*$ && "$runs" =~ ^[1-9][0-9]*$ ]] || {
+  echo "usage: bench/survey-results.sh [N] [RUNS]" >&2
+  exit 2
+}
+for needed in /usr/bin/time bc python3; do
+  command -v "$needed" >/dev/null || { echo "needs $needed (Debian: time bc python3)" >&2; exit 2; }
+done
+
+build=$root/build/survey-results-bench
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=OFF >"$build.log" 2>&1 ||
+  { tail -n 30 "$build.log" >&2; exit 1; }
+cmake --build "$build" -j"$(nproc)" --target survey-results >>"$build.log" 2>&1 ||
+  { tail -n 30 "$build.log" >&2; exit 1; }
+tool=$build/survey-results/survey-results
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "writing $count result files of code 30 ..."
+python3 "$root/tools/synthetic-results.py" "$count" "$work/files"
+bytes=$(du -sb "$work/files" | cut -f1)
+
+# Seconds of the fastest of $runs runs, and the peak resident memory in KiB of that run: "seconds kib".
+fastest() {
+  local best="" best_kib=0
+  for _ in $(seq "$runs"); do
+    rm -f "$work"/out*
+    local start end kib
+    start=$(date +%s.%N)
+    /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>"$work/err" || [ $? -eq 1 ] ||
+      { cat "$work/err" >&2; exit 1; }
+    end=$(date +%s.%N)
+    kib=$(tail -n 1 "$work/rss")
+    local took
+    took=$(echo "$end - $start" | bc -l)
+    if [ -z "$best" ] || [ "$(echo "$took < $best" | bc -l)" = 1 ]; then
+      best=$took
+      best_kib=$kib
+    fi
+  done
+  echo "$best $best_kib"
+}
+
+cat_all() { find "$work/files" -name '*.dat' -print0 | xargs -0 cat >/dev/null; }
+export -f cat_all
+export work
+cat_all # the files in the page cache for every command alike
+
+read -r floor floor_kib < <(fastest bash -c cat_all)
+printf '%d files, %d bytes; floor (find | xargs cat): %.3f s, %.0f files/s\n' "$count" "$bytes" "$floor" \
+  "$(echo "$count / $floor" | bc -l)"
+printf '%-14s %10s %12s %14s %12s\n' "command" "seconds" "files/s" "ratio to cat" "peak MiB"
+measure() {
+  local name=$1
+  shift
+  local took kib
+  read -r took kib < <(fastest "$@")
+  printf '%-14s %10.3f %12.0f %14.2f %12.1f\n' "$name" "$took" "$(echo "$count / $took" | bc -l)" \
+    "$(echo "$took / $floor" | bc -l)" "$(echo "$kib / 1024" | bc -l)"
+}
+measure "check" "$tool" check "$work/files"
+measure "export xlsx" "$tool" export "$work/files" -o "$work/out.xlsx" --force
+measure "export csv" "$tool" export "$work/files" -o "$work/out.csv" --force
+measure "report" "$tool" report "$work/files" -o "$work/out.html" --force

@@ -1,0 +1,106 @@
+// survey-results export: the tables of the valid files as a workbook, or as CSV with SPSS syntax.
+#include "survey-results/commands/Commands.h"
+
+#include "survey-results/commands/Options.h"
+#include "survey-results/commands/ReadTables.h"
+#include "survey-results/formats/Csv.h"
+#include "survey-results/formats/Failure.h"
+#include "survey-results/formats/Spss.h"
+#include "survey-results/formats/Text.h"
+#include "survey-results/formats/Xlsx.h"
+
+namespace survey {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char ExportHelp[] = R"(Использование: survey-results export ПУТЬ... -o ФАЙЛ [--force]
+
+Выгружает ответы из годных файлов результатов (*.dat) в указанных папках
+и файлах: по таблице на каждую анкету, по строке на респондента. Столбцы:
+файл, дата, территория (номер и название), код возраста (и его смысл), затем
+ответы в порядке вопросов:
+  q12        одиночный выбор: номер выбранного варианта;
+  q8_3       строка 3 вопроса 8: 0/1 для множественного выбора,
+             номер выбранного пункта для шкалы оценок или ранжирования;
+  q8_3_text  текст, введённый в строке 3 вопроса 8.
+Файлы с ошибками пропускаются и перечисляются.
+
+  -o results.xlsx  книга Excel: лист с ответами и лист с пояснением всех
+                   переменных и значений для каждой анкеты;
+  -o results.csv   для каждой анкеты results-КОД.csv (UTF-8, RFC 4180)
+                   и results-КОД.sps — синтаксис SPSS/PSPP, который читает его
+                   с метками переменных и значений и шкалами измерения;
+  --force          заменить существующие файлы (без него они не заменяются).
+
+Код завершения: 0 — выгружены все файлы, 1 — выгрузка записана, но файлы
+с ошибками пропущены, 2 — выгрузка не выполнена.
+)";
+
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    const std::string s = suffix;
+    if (text.size() < s.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((text[text.size() - s.size() + i] | 0x20) != s[i])
+            return false;
+    return true;
+}
+
+std::vector<std::string> Shown(const std::vector<fs::path>& paths)
+{
+    std::vector<std::string> shown;
+    for (const fs::path& p : paths)
+        shown.push_back(PathText(p));
+    return shown;
+}
+
+// One CSV per questionnaire beside `output` ("results.csv" gives "results-30.csv"), each followed by the SPSS
+// syntax file that reads it ("results-30.sps").
+std::vector<fs::path> CsvOutputs(const fs::path& output, const Survey& survey)
+{
+    std::vector<fs::path> paths;
+    for (const auto& [code, table] : survey.Tables) {
+        const std::string stem = PathText(output.stem()) + "-" + std::to_string(code);
+        paths.push_back(output.parent_path() / PathFromUtf8(stem + ".csv"));
+        paths.push_back(output.parent_path() / PathFromUtf8(stem + ".sps"));
+    }
+    return paths;
+}
+
+} // namespace
+
+int Export(const std::vector<std::string>& args)
+{
+    const std::optional<Options> parsed = ParseOptions(args, true, ExportHelp);
+    if (!parsed)
+        return Success;
+    const Options& options = *parsed;
+    const bool xlsx = EndsWith(options.Output, ".xlsx");
+    if (!options.Output.empty() && !xlsx && !EndsWith(options.Output, ".csv"))
+        throw Failure("Формат выгрузки задаётся расширением файла: .xlsx или .csv, а не " + options.Output);
+    const std::vector<InputFile> files = ResultFilesOf(options, "export");
+    const fs::path output = PathFromUtf8(options.Output);
+    if (xlsx) {
+        RefuseExisting({options.Output}, options.Force);
+        const Survey survey = ReadTables(files, "Выгрузка");
+        WriteXlsx(survey, output, options.Force);
+        ReportWritten({options.Output});
+        return survey.Invalid.empty() ? Success : SomeInvalid;
+    }
+    const Survey survey = ReadTables(files, "Выгрузка");
+    const std::vector<fs::path> outputs = CsvOutputs(output, survey);
+    RefuseExisting(Shown(outputs), options.Force);
+    std::size_t i = 0;
+    for (const auto& [code, table] : survey.Tables) {
+        WriteCsv(table, outputs[i], options.Force);
+        WriteSpssSyntax(table, outputs[i], outputs[i + 1], options.Force);
+        i += 2;
+    }
+    ReportWritten(Shown(outputs));
+    return survey.Invalid.empty() ? Success : SomeInvalid;
+}
+
+} // namespace survey

@@ -1,0 +1,43 @@
+// survey-results report: the tables of the valid files as one HTML report.
+#include "survey-results/commands/Commands.h"
+
+#include "survey-results/commands/Options.h"
+#include "survey-results/commands/ReadTables.h"
+#include "survey-results/formats/Report.h"
+#include "survey-results/formats/Text.h"
+
+namespace survey {
+
+namespace {
+
+constexpr char ReportHelp[] = R"(Использование: survey-results report ПУТЬ... -o report.html [--force]
+
+Составляет отчёт — одну HTML-страницу без сценариев и внешних ссылок,
+пригодную для печати: по каждой анкете распределение респондентов по
+территориям и возрасту и по каждому вопросу таблица частот с диаграммой;
+шкалы оценок и ранжирования — по строкам (для ранжирования и среднее место);
+ответы своими словами — списком под вопросом. Файлы с ошибками пропускаются.
+
+  --force  заменить существующий отчёт.
+
+Код завершения: 0 — в отчёте все файлы, 1 — отчёт записан, но файлы
+с ошибками пропущены, 2 — отчёт не составлен.
+)";
+
+} // namespace
+
+int Report(const std::vector<std::string>& args)
+{
+    const std::optional<Options> parsed = ParseOptions(args, true, ReportHelp);
+    if (!parsed)
+        return Success;
+    const Options& options = *parsed;
+    const std::vector<InputFile> files = ResultFilesOf(options, "report");
+    RefuseExisting({options.Output}, options.Force);
+    const Survey survey = ReadTables(files, "Отчёт");
+    WriteReport(survey, PathFromUtf8(options.Output), options.Force);
+    ReportWritten({options.Output});
+    return survey.Invalid.empty() ? Success : SomeInvalid;
+}
+
+} // namespace survey

@@ -1,0 +1,27 @@
+// Comma-separated values as RFC 4180 has them, in UTF-8: the tables for spreadsheets and statistics programs,
+// and the archive's index.
+#pragma once
+
+#include "survey-results/formats/Survey.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace survey {
+
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// A field, quoted when it holds a comma, a semicolon (the separator of spreadsheets in Russian settings), a
+// quote, a line break or blanks at its ends; quotes inside are doubled.
+std::string CsvField(std::string_view text);
+// One record: the fields joined by commas, ended by CR LF.
+std::string CsvRecord(const std::vector<std::string>& fields);
+// The records of a CSV text (a byte-order mark at its start is skipped).
+std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
+
+// The table as CSV: a header row of the variable names, then a record per respondent.
+void WriteCsv(const Table& table, const std::filesystem::path& csv, bool replace);
+
+} // namespace survey

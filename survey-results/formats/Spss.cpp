@@ -1,0 +1,118 @@
+#include "survey-results/formats/Spss.h"
+
+#include "survey-results/formats/AtomicFile.h"
+#include "survey-results/formats/Csv.h"
+#include "survey-results/formats/Text.h"
+
+#include <algorithm>
+
+namespace survey {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Labels longer than these are cut: SPSS keeps 256 bytes of a variable label and 120 of a value label.
+constexpr std::size_t VariableLabelBytes = 250;
+constexpr std::size_t ValueLabelBytes = 120;
+// Syntax lines are kept short; a long string is split into pieces joined by "+".
+constexpr std::size_t PieceBytes = 60;
+
+std::string Quoted(std::string_view utf8)
+{
+    std::string out;
+    std::string piece;
+    auto flush = [&] {
+        if (!out.empty())
+            out += "\n    + ";
+        out += "'" + piece + "'";
+        piece.clear();
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 1;
+        while (i + length < utf8.size() && (static_cast<unsigned char>(utf8[i + length]) & 0xC0) == 0x80)
+            ++length;
+        if (piece.size() + length > PieceBytes)
+            flush();
+        piece.append(utf8.substr(i, length));
+        if (utf8[i] == '\'')
+            piece += '\'';
+        i += length;
+    }
+    if (!piece.empty() || out.empty())
+        flush();
+    return out;
+}
+
+std::string Label(std::string_view text, std::size_t maxBytes) { return TruncateUtf8(text, maxBytes); }
+
+// The widest text of a string variable in bytes, at least 1.
+std::size_t Width(const Table& table, const Variable& v)
+{
+    std::size_t width = 1;
+    for (const Row& row : table.Rows)
+        width = std::max(width, CellOf(row, v).Utf8.size());
+    return std::min<std::size_t>(width, 32767);
+}
+
+bool IsString(const Variable& v)
+{
+    return v.From == Source::File || v.From == Source::TerritoryName || v.From == Source::AgeName ||
+           v.From == Source::Text;
+}
+
+} // namespace
+
+void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sps, bool replace)
+{
+    std::string s(Utf8Bom);
+    s += "* Encoding: UTF-8.\n";
+    s += "* Анкета " + std::to_string(table.Code) + " «" + Utf8(table.Source->Title) + "»: ответы " +
+         std::to_string(table.Rows.size()) + " респондентов.\n";
+    s += "* Файл данных " + PathText(csv.filename()) + " ищется в текущей папке: откройте этот файл из той же папки\n";
+    s += "* или укажите в /FILE полный путь к нему.\n\n";
+
+    s += "GET DATA\n  /TYPE=TXT\n  /FILE=" + Quoted(PathText(csv.filename())) + "\n  /ENCODING='UTF8'\n";
+    s += "  /ARRANGEMENT=DELIMITED\n  /DELCASE=LINE\n  /FIRSTCASE=2\n  /DELIMITERS=\",\"\n  /QUALIFIER='\"'\n";
+    s += "  /VARIABLES=";
+    for (const Variable& v : table.Variables) {
+        s += "\n    " + v.Name + " ";
+        if (v.From == Source::Date)
+            s += "EDATE10";
+        else if (IsString(v))
+            s += "A" + std::to_string(Width(table, v));
+        else
+            s += "F2.0";
+    }
+    s += ".\n\nVARIABLE LABELS";
+    for (std::size_t i = 0; i < table.Variables.size(); ++i) {
+        const Variable& v = table.Variables[i];
+        s += std::string(i ? "\n  /" : "\n  ") + v.Name + " " + Quoted(Label(v.Label, VariableLabelBytes));
+    }
+    s += ".\n\nVALUE LABELS";
+    bool first = true;
+    for (const Variable& v : table.Variables) {
+        if (v.Values.empty())
+            continue;
+        s += std::string(first ? "\n  " : "\n  /") + v.Name;
+        first = false;
+        for (const auto& [value, text] : v.Values)
+            s += "\n    " + std::to_string(value) + " " + Quoted(Label(text, ValueLabelBytes));
+    }
+    s += ".\n\n";
+    for (Level level : {Level::Nominal, Level::Ordinal}) {
+        std::string names;
+        for (const Variable& v : table.Variables)
+            if (v.From != Source::Date && v.Measure == level)
+                names += "\n    " + v.Name;
+        if (!names.empty())
+            s += "VARIABLE LEVEL" + names + (level == Level::Nominal ? " (NOMINAL).\n" : " (ORDINAL).\n");
+    }
+    s += "EXECUTE.\n";
+
+    AtomicFile file(sps);
+    file.Write(s);
+    file.CommitOrRefuse(replace);
+}
+
+} // namespace survey

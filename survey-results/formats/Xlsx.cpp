@@ -1,0 +1,292 @@
+#include "survey-results/formats/Xlsx.h"
+
+#include "survey-results/formats/AtomicFile.h"
+#include "survey-results/formats/Text.h"
+#include "survey-results/formats/Zip.h"
+
+namespace survey {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char XmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr char MainNs[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char RelNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Cell styles, in the order of cellXfs below.
+enum Style { Plain = 0, Header = 1, DateStyle = 2, Wrapped = 3 };
+
+std::string ColumnName(std::size_t column)
+{
+    std::string name;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+class SheetWriter {
+public:
+    explicit SheetWriter(ZipWriter& zip) : zip_(zip) {}
+
+    // Starts the sheet: the first row frozen, the column widths given.
+    void Begin(const std::vector<double>& widths)
+    {
+        std::string s = XmlHead;
+        s += "<worksheet xmlns=\"" + std::string(MainNs) + "\" xmlns:r=\"" + RelNs + "\">";
+        s += "<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"1\" topLeftCell=\"A2\" "
+             "activePane=\"bottomLeft\" state=\"frozen\"/><selection pane=\"bottomLeft\"/></sheetView></sheetViews>";
+        s += "<sheetFormatPr defaultRowHeight=\"15\"/><cols>";
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            s += "<col min=\"" + std::to_string(i + 1) + "\" max=\"" + std::to_string(i + 1) + "\" width=\"" +
+                 std::to_string(static_cast<int>(widths[i])) + "\" customWidth=\"1\"/>";
+        s += "</cols><sheetData>";
+        Put(s);
+    }
+    void StartRow()
+    {
+        ++row_;
+        column_ = 0;
+        buffer_ += "<row r=\"" + std::to_string(row_) + "\">";
+    }
+    void Text(std::string_view utf8, Style style = Plain)
+    {
+        if (!utf8.empty()) {
+            Ref(style);
+            buffer_ += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+            buffer_ += XmlEscape(utf8);
+            buffer_ += "</t></is></c>";
+        }
+        ++column_;
+    }
+    void Number(long long value, Style style = Plain)
+    {
+        Ref(style);
+        buffer_ += "><v>" + std::to_string(value) + "</v></c>";
+        ++column_;
+    }
+    void Skip() { ++column_; }
+    void EndRow()
+    {
+        buffer_ += "</row>";
+        if (buffer_.size() > 1 << 16)
+            Put({});
+    }
+    void End() { Put("</sheetData></worksheet>"); }
+
+private:
+    void Ref(Style style)
+    {
+        buffer_ += "<c r=\"" + ColumnName(column_) + std::to_string(row_) + "\"";
+        if (style != Plain)
+            buffer_ += " s=\"" + std::to_string(static_cast<int>(style)) + "\"";
+    }
+    void Put(std::string_view more)
+    {
+        buffer_ += more;
+        zip_.Write(buffer_);
+        buffer_.clear();
+    }
+
+    ZipWriter& zip_;
+    std::string buffer_;
+    std::size_t row_ = 0, column_ = 0;
+};
+
+void Part(ZipWriter& zip, const std::string& name, const std::string& content)
+{
+    zip.Begin(name);
+    zip.Write(content);
+    zip.End();
+}
+
+void WriteCell(SheetWriter& sheet, const Cell& cell)
+{
+    switch (cell.Type) {
+    case Cell::Empty:
+        sheet.Skip();
+        break;
+    case Cell::Number:
+        sheet.Number(cell.Value);
+        break;
+    case Cell::Date:
+        sheet.Number(cell.Value, DateStyle);
+        break;
+    case Cell::Text:
+        sheet.Text(cell.Utf8);
+        break;
+    }
+}
+
+void DataSheet(ZipWriter& zip, const Table& table)
+{
+    SheetWriter sheet(zip);
+    std::vector<double> widths;
+    for (const Variable& v : table.Variables)
+        widths.push_back(v.From == Source::Text || v.From == Source::File || v.From == Source::TerritoryName ? 24
+                         : v.From == Source::AgeName || v.From == Source::Date                               ? 14
+                                                                                                             : 9);
+    sheet.Begin(widths);
+    sheet.StartRow();
+    for (const Variable& v : table.Variables)
+        sheet.Text(v.Name, Header);
+    sheet.EndRow();
+    for (const Row& row : table.Rows) {
+        sheet.StartRow();
+        for (const Variable& v : table.Variables)
+            WriteCell(sheet, CellOf(row, v));
+        sheet.EndRow();
+    }
+    sheet.End();
+}
+
+// Variable | Question and option | Value | Meaning: a row per variable, then a row per value label.
+void VariablesSheet(ZipWriter& zip, const Table& table)
+{
+    SheetWriter sheet(zip);
+    sheet.Begin({16, 90, 10, 50});
+    sheet.StartRow();
+    for (const char* title : {"Переменная", "Вопрос и вариант ответа", "Значение", "Смысл значения"})
+        sheet.Text(title, Header);
+    sheet.EndRow();
+    for (const Variable& v : table.Variables) {
+        sheet.StartRow();
+        sheet.Text(v.Name, Header);
+        sheet.Text(v.Label, Wrapped);
+        sheet.EndRow();
+        for (const auto& [value, label] : v.Values) {
+            sheet.StartRow();
+            sheet.Skip();
+            sheet.Skip();
+            sheet.Number(value);
+            sheet.Text(label, Wrapped);
+            sheet.EndRow();
+        }
+    }
+    sheet.End();
+}
+
+// What the workbook holds: the questionnaires, their respondents, the files left out.
+void SummarySheet(ZipWriter& zip, const Survey& survey)
+{
+    SheetWriter sheet(zip);
+    sheet.Begin({12, 70, 14});
+    sheet.StartRow();
+    for (const char* title : {"Код анкеты", "Анкета", "Респондентов"})
+        sheet.Text(title, Header);
+    sheet.EndRow();
+    for (const auto& [code, table] : survey.Tables) {
+        sheet.StartRow();
+        sheet.Number(code);
+        sheet.Text(Utf8(table.Source->Title));
+        sheet.Number(static_cast<long long>(table.Rows.size()));
+        sheet.EndRow();
+    }
+    if (!survey.Invalid.empty()) {
+        sheet.StartRow();
+        sheet.EndRow();
+        sheet.StartRow();
+        sheet.Text("Пропущены файлы с ошибками", Header);
+        sheet.Text("Первая ошибка", Header);
+        sheet.Text("Строка", Header);
+        sheet.EndRow();
+        for (const Skipped& s : survey.Invalid) {
+            sheet.StartRow();
+            sheet.Text(s.File);
+            sheet.Text(s.Message);
+            sheet.Number(s.Line);
+            sheet.EndRow();
+        }
+    }
+    sheet.End();
+}
+
+constexpr char Styles[] =
+    "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd\\.mm\\.yyyy\"/></numFmts>"
+    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+    "<cellXfs count=\"4\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
+    "<alignment vertical=\"top\" wrapText=\"1\"/></xf></cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
+
+} // namespace
+
+void WriteXlsx(const Survey& survey, const fs::path& output, bool replace)
+{
+    // Sheets: the summary, then for each questionnaire its respondents and its variables.
+    std::vector<std::string> sheetNames{"Сводка"};
+    for (const auto& [code, table] : survey.Tables) {
+        sheetNames.push_back("Анкета " + std::to_string(code));
+        sheetNames.push_back("Переменные " + std::to_string(code));
+    }
+
+    AtomicFile file(output);
+    ZipWriter zip(file);
+
+    std::string types = std::string(XmlHead) +
+                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"rels\" "
+                        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+                        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+                        "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    for (std::size_t i = 1; i <= sheetNames.size(); ++i)
+        types += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    types += "</Types>";
+    Part(zip, "[Content_Types].xml", types);
+
+    Part(zip, "_rels/.rels",
+         std::string(XmlHead) +
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"" +
+             RelNs +
+             "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+             "</Relationships>");
+
+    std::string workbook = std::string(XmlHead) + "<workbook xmlns=\"" + MainNs + "\" xmlns:r=\"" + RelNs +
+                           "\"><bookViews><workbookView/></bookViews><sheets>";
+    std::string rels =
+        std::string(XmlHead) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (std::size_t i = 1; i <= sheetNames.size(); ++i) {
+        const std::string n = std::to_string(i);
+        workbook +=
+            "<sheet name=\"" + XmlEscape(sheetNames[i - 1]) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + RelNs + "/worksheet\" Target=\"worksheets/sheet" + n +
+                ".xml\"/>";
+    }
+    workbook += "</sheets></workbook>";
+    rels += "<Relationship Id=\"rId" + std::to_string(sheetNames.size() + 1) + "\" Type=\"" + RelNs +
+            "/styles\" Target=\"styles.xml\"/></Relationships>";
+    Part(zip, "xl/workbook.xml", workbook);
+    Part(zip, "xl/_rels/workbook.xml.rels", rels);
+    Part(zip, "xl/styles.xml",
+         std::string(XmlHead) + "<styleSheet xmlns=\"" + MainNs + "\">" + Styles + "</styleSheet>");
+
+    int sheet = 1;
+    auto next = [&] { return "xl/worksheets/sheet" + std::to_string(sheet++) + ".xml"; };
+    zip.Begin(next());
+    SummarySheet(zip, survey);
+    zip.End();
+    for (const auto& [code, table] : survey.Tables) {
+        zip.Begin(next());
+        DataSheet(zip, table);
+        zip.End();
+        zip.Begin(next());
+        VariablesSheet(zip, table);
+        zip.End();
+    }
+    zip.Finish();
+    file.CommitOrRefuse(replace);
+}
+
+} // namespace survey
