@@ -1,0 +1,84 @@
+// Check boxes: the mouse-up handler runs on every release of a mouse button pressed on the box.
+#include "platform/qt/Widget.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+
+namespace ui {
+
+namespace {
+
+class CheckBoxWidget : public QCheckBox {
+public:
+    CheckBoxWidget(CheckBox* owner, QWidget* parent) : QCheckBox(parent), owner_(owner)
+    {
+        // A person's toggle other than by the mouse: the space bar and a screen reader's press end in a click,
+        // a screen reader's toggle action changes the state alone.
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (!byMouse_)
+                KeyToggled();
+        });
+        connect(this, &QAbstractButton::toggled, this, [this] {
+            if (!byMouse_ && !byCode && !inClick_)
+                KeyToggled();
+        });
+    }
+    bool byCode = false; // while the state is set from code
+
+protected:
+    // The whole box takes the click, not only the square the style draws in it, so that a click anywhere on
+    // it has toggled it before the mouse-up handler runs.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QCheckBox::mousePressEvent(e);
+        e->accept(); // keep every button's release on this box
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        byMouse_ = true;
+        QCheckBox::mouseReleaseEvent(e); // a left click toggles here
+        byMouse_ = false;
+        e->accept();
+        if (owner_->OnMouseUp) {
+            MouseButton b = e->button() == Qt::LeftButton    ? MouseButton::Left
+                            : e->button() == Qt::RightButton ? MouseButton::Right
+                                                             : MouseButton::Middle;
+            owner_->OnMouseUp(b);
+        }
+    }
+    void nextCheckState() override
+    {
+        inClick_ = true; // the click that follows runs the handler
+        QCheckBox::nextCheckState();
+        inClick_ = false;
+    }
+
+private:
+    void KeyToggled()
+    {
+        if (owner_->OnKeyToggle)
+            owner_->OnKeyToggle();
+    }
+
+    CheckBox* owner_;
+    bool byMouse_ = false;
+    bool inClick_ = false;
+};
+
+} // namespace
+
+CheckBox::CheckBox(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), Place(new CheckBoxWidget(this, ParentWidget(parent)), bounds))
+{
+}
+bool CheckBox::Checked() const { return As<QCheckBox>(*this)->isChecked(); }
+void CheckBox::SetChecked(bool checked)
+{
+    auto* box = As<CheckBoxWidget>(*this);
+    box->byCode = true;
+    box->setChecked(checked);
+    box->byCode = false;
+}
+
+} // namespace ui

@@ -1,0 +1,141 @@
+// Drop-down-list combo boxes: the change handler runs only when a person has picked an item.
+#include "platform/qt/Widget.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+
+namespace ui {
+
+namespace {
+
+// Qt builds a combo box's drop-down list, a window of its own with a list view in it, as soon as the box's font
+// is set, and each form sets the fonts of its boxes as it is created. This box hands its font on to the list when
+// the list is first needed instead: when it opens, or when the box is measured.
+class ComboWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        PassFontOn();
+        QComboBox::showPopup();
+    }
+    QSize sizeHint() const override
+    {
+        PassFontOn();
+        return QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        PassFontOn();
+        return QComboBox::minimumSizeHint();
+    }
+
+protected:
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange && !List()) {
+            fontPending_ = true;
+            QWidget::changeEvent(e);
+            return;
+        }
+        if (e->type() == QEvent::EnabledChange && listDisabled_ && isEnabled()) {
+            listDisabled_ = false;
+            List()->setEnabled(true);
+        }
+        QComboBox::changeEvent(e);
+    }
+
+private:
+    // The list is the one frame among a non-editable box's children.
+    QWidget* List() const { return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly); }
+    void PassFontOn() const
+    {
+        if (!fontPending_)
+            return;
+        fontPending_ = false;
+        auto* self = const_cast<ComboWidget*>(this);
+        QEvent change(QEvent::FontChange);
+        self->QComboBox::changeEvent(&change);
+        // Qt disables a box's list with the box, but leaves a list made while the box is disabled enabled.
+        if (!isEnabled()) {
+            self->listDisabled_ = true;
+            List()->setEnabled(false);
+        }
+    }
+
+    mutable bool fontPending_ = false;
+    bool listDisabled_ = false; // disabled here, for a box that was disabled when its list was made
+};
+
+} // namespace
+
+namespace {
+std::unique_ptr<Control::Native> PlaceCombo(ComboBox* owner, QWidget* parent, Rect r)
+{
+    auto* combo = new ComboWidget(parent);
+    combo->setEditable(false);
+    QObject::connect(combo, &QComboBox::activated, [owner](int) {
+        if (owner->OnChange)
+            owner->OnChange();
+    });
+    if (r.Height == 0)
+        r.Height = combo->sizeHint().height();
+    return Place(combo, r);
+}
+} // namespace
+
+ComboBox::ComboBox(Control& parent, std::string name, Rect bounds)
+    : Control(std::move(name), PlaceCombo(this, ParentWidget(parent), bounds))
+{
+    As<QComboBox>(*this)->setCurrentIndex(-1);
+}
+StringList ComboBox::Items() const
+{
+    auto* c = As<QComboBox>(*this);
+    StringList items;
+    for (int i = 0; i < c->count(); ++i)
+        items.push_back(FromQt(c->itemText(i)));
+    return items;
+}
+int ComboBox::ItemCount() const { return As<QComboBox>(*this)->count(); }
+void ComboBox::AddItem(const String& item)
+{
+    auto* c = As<QComboBox>(*this);
+    const int index = c->currentIndex();
+    c->addItem(ToQt(item));
+    c->setCurrentIndex(index); // adding never selects
+}
+void ComboBox::SetItems(const StringList& items)
+{
+    auto* c = As<QComboBox>(*this);
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items)
+        list.append(ToQt(item));
+    // The same items again keep the list the box has; only the selection goes, as with a new list.
+    bool same = c->count() == list.size();
+    for (int i = 0; same && i < c->count(); ++i)
+        same = c->itemText(i) == list[i];
+    if (!same) {
+        ClearItems();
+        c->addItems(list);
+    }
+    if (c->currentIndex() != -1)
+        c->setCurrentIndex(-1);
+}
+// An empty box has nothing to clear: Qt would still tell the box its list was made anew.
+void ComboBox::ClearItems()
+{
+    if (As<QComboBox>(*this)->count() != 0)
+        As<QComboBox>(*this)->clear();
+}
+int ComboBox::ItemIndex() const { return As<QComboBox>(*this)->currentIndex(); }
+void ComboBox::SetItemIndex(int index)
+{
+    auto* c = As<QComboBox>(*this);
+    c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+}
+String ComboBox::Text() const { return FromQt(As<QComboBox>(*this)->currentText()); }
+
+} // namespace ui

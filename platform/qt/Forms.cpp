@@ -1,0 +1,230 @@
+// Forms: their window, showing and modal showing, closing; and the message boxes they own.
+#include "platform/qt/Forms.h"
+
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui {
+
+namespace {
+
+// The style draws the focus only in a window whose focus has moved by the keyboard, as Windows hides it until
+// the keyboard is used. Tab alone counts for Qt; here any key does, so that a person who ticks with the space
+// bar or moves on with Enter sees where the focus is.
+class KeyboardCues : public QObject {
+public:
+    using QObject::QObject;
+    static void Install()
+    {
+        static constexpr char Name[] = "keyboardCues";
+        if (!qApp || qApp->findChild<QObject*>(QLatin1String(Name), Qt::FindDirectChildrenOnly))
+            return;
+        auto* cues = new KeyboardCues(qApp);
+        cues->setObjectName(QLatin1String(Name));
+        qApp->installEventFilter(cues);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
+                if (QWidget* focused = window->focusWidget())
+                    focused->update();
+            }
+        }
+        return false;
+    }
+};
+
+// Where the pointer is, asked of the window system once and then taken as known until the program next sees the
+// pointer move, enter or leave one of its windows: until then the pointer has moved, if at all, outside the
+// program's windows or where the program has yet to hear of it.
+class PointerPlace : public QObject {
+public:
+    using QObject::QObject;
+    static void Install()
+    {
+        if (!qApp || Instance())
+            return;
+        auto* place = new PointerPlace(qApp);
+        place->setObjectName(QLatin1String(Name));
+        qApp->installEventFilter(place);
+    }
+    static QPoint Get()
+    {
+        PointerPlace* place = Instance();
+        if (!place)
+            return QCursor::pos();
+        if (!place->known_) {
+            place->at_ = QCursor::pos();
+            place->known_ = true;
+        }
+        return place->at_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (known_ && (e->isPointerEvent() || e->type() == QEvent::Leave))
+            known_ = false;
+        return false;
+    }
+
+private:
+    static constexpr char Name[] = "pointerPlace";
+    static PointerPlace* Instance()
+    {
+        return qApp ? qApp->findChild<PointerPlace*>(QLatin1String(Name), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+    QPoint at_;
+    bool known_ = false;
+};
+
+} // namespace
+
+FormWindow::FormWindow(Form* form) : form_(form)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setAutoFillBackground(true);
+    KeyboardCues::Install();
+    PointerPlace::Install();
+}
+
+void FormWindow::ShowChild(QWidget* w)
+{
+    if (QWidget::mouseGrabber() || PointerMayBeOver(w)) {
+        w->setVisible(true);
+        return;
+    }
+    if (!pointerStandIn_)
+        pointerStandIn_ = std::make_unique<QWidget>();
+    pointerStandIn_->grabMouse();
+    w->setVisible(true);
+    pointerStandIn_->releaseMouse();
+}
+
+void FormWindow::showEvent(QShowEvent* e)
+{
+    if (!e->spontaneous()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect area = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+        }
+        if (form_->OnShow)
+            form_->OnShow();
+    }
+    QDialog::showEvent(e);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Escape closes no form: none of them has a cancel button.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    // Enter presses the focused button, or else the default one; no button becomes the default by itself.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isEnabled()) {
+            focused->click();
+            e->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FormWindow::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+    if (isMain && e->isAccepted())
+        QCoreApplication::quit();
+}
+
+bool FormWindow::PointerMayBeOver(const QWidget* w) const
+{
+    if (!underMouse())
+        return false;
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(PointerPlace::Get());
+}
+
+Form::Form(std::string name) : Control(std::move(name), std::make_unique<Native>(new FormWindow(this), true))
+{
+    SetBackground(colors::White);
+}
+Form::~Form() = default;
+
+String Form::Caption() const { return FromQt(native().widget->windowTitle()); }
+void Form::SetCaption(const String& caption) { native().widget->setWindowTitle(ToQt(caption)); }
+void Form::SetClientSize(int width, int height) { native().widget->setFixedSize(width, height); }
+void Form::SetDialogBorder(bool dialog)
+{
+    FormWindow* w = As<FormWindow>(*this);
+    w->setWindowFlag(Qt::WindowMinMaxButtonsHint, !dialog);
+}
+void Form::SetTabOrder(const std::vector<Control*>& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->native().widget, order[i]->native().widget);
+}
+void Form::Show()
+{
+    As<FormWindow>(*this)->result = ModalResult::None;
+    native().widget->show();
+}
+ModalResult Form::ShowModal()
+{
+    FormWindow* w = As<FormWindow>(*this);
+    w->result = ModalResult::None;
+    w->exec();
+    return w->result == ModalResult::None ? ModalResult::Cancel : w->result;
+}
+void Form::SetModalResult(ModalResult result)
+{
+    FormWindow* w = As<FormWindow>(*this);
+    w->result = result;
+    if (result != ModalResult::None && w->isVisible())
+        w->done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+}
+ModalResult Form::GetModalResult() const { return As<FormWindow>(*this)->result; }
+void Form::Close() { native().widget->close(); }
+void Form::MakeMainForm() { As<FormWindow>(*this)->isMain = true; }
+
+// Message boxes
+
+ModalResult MessageBox(Form& owner, const String& text, const String& caption, Buttons buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption), ToQt(text), QMessageBox::NoButton, owner.native().widget);
+    QPushButton* ok = box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (buttons == Buttons::OkCancel)
+        cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel ? cancel : ok);
+    box.exec();
+    return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+void ShowErrorBox(const String& text)
+{
+    QMessageBox box(QMessageBox::Critical, ToQt(ApplicationTitle()), ToQt(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* ok = box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+} // namespace ui
