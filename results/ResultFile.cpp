@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Cp1251.h"
+#include "catalogue/Display.h"
 #include "catalogue/Profile.h"
 
 #include <algorithm>
@@ -22,38 +23,17 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 // ---- Text ----
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool IsControl(unsigned char byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
 
 // A piece of a line as a message shows it: in guillemets, decoded, control characters as U+FFFD, long text cut.
 std::string Quote(std::string_view bytes)
 {
-    std::string out = "«";
+    std::u16string text;
     for (std::size_t i = 0; i < bytes.size() && i < QuoteLength; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        AppendUtf8(out, IsControl(byte) ? char32_t{0xFFFD} : Cp1251Char(byte).value_or(char16_t{0xFFFD}));
+        text += IsControl(byte) ? u'\uFFFD' : Cp1251Char(byte).value_or(u'\uFFFD');
     }
-    if (bytes.size() > QuoteLength)
-        out += "…";
-    return out + "»";
+    return "«" + Utf8(text) + (bytes.size() > QuoteLength ? "…»" : "»");
 }
 
 std::string Quote(std::u16string_view text) { return "«" + Utf8(text) + "»"; }
@@ -128,22 +108,6 @@ Number ParseNumber(std::string_view s)
 }
 
 // ---- The questionnaire ----
-
-std::u16string LabelOf(const TQuestion& q)
-{
-    constexpr std::u16string_view Prefix = u"Вопрос ";
-    const std::u16string& text = q.Text();
-    const std::size_t lineEnd = std::min(text.find(u'\r'), text.size());
-    if (text.starts_with(Prefix)) {
-        const std::size_t dot = text.find(u'.', Prefix.size());
-        return text.substr(0, std::min(dot == std::u16string::npos ? text.size() : dot + 1, lineEnd));
-    }
-    // The closing remarks: no label, the title after the line breaks.
-    const std::size_t first = text.find_first_not_of(u'\r');
-    if (first == std::u16string::npos)
-        return {};
-    return text.substr(first, std::min(text.find(u'\r', first), text.size()) - first);
-}
 
 std::u16string Shorten(std::u16string text)
 {
@@ -459,7 +423,7 @@ void Checker::TerritoryLine(std::string_view text)
 
 std::string Checker::QuestionRef(int position) const
 {
-    const std::u16string label = LabelOf(questionnaire_->Records[static_cast<std::size_t>(position - 1)]);
+    const std::u16string label = QuestionLabelOf(questionnaire_->Records[static_cast<std::size_t>(position - 1)]);
     return Num(position) + (label.empty() ? "" : " (" + Utf8(label) + ")");
 }
 
@@ -735,38 +699,6 @@ CheckedFile CheckResultFile(const std::filesystem::path& path)
     return CheckResultFile(std::string_view(bytes));
 }
 
-std::string Utf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
 std::string SeverityName(Severity severity) { return severity == Severity::Error ? "ошибка" : "предупреждение"; }
-
-std::string TerritoryName(int number)
-{
-    if (number < 1 || number > TerritoryCount)
-        return {};
-    return Utf8(Territories[static_cast<std::size_t>(number - 1)]);
-}
-
-std::string AgeDescription(int ageCode) { return Utf8(AgeCodeText(ageCode)); }
-
-std::string QuestionLabel(int code, int question)
-{
-    const Questionnaire* questionnaire = FindQuestionnaire(code);
-    if (!questionnaire || question < 1 || question > static_cast<int>(questionnaire->Records.size()))
-        return {};
-    return Utf8(LabelOf(questionnaire->Records[static_cast<std::size_t>(question - 1)]));
-}
 
 } // namespace results

@@ -56,16 +56,7 @@ CheckedFile CheckResultFile(std::string_view bytes);
 // Reads and checks one file; a file that cannot be read is one error on line 0.
 CheckedFile CheckResultFile(const std::filesystem::path& path);
 
-// Helpers for showing what a file holds, all in UTF-8.
-std::string Utf8(std::u16string_view text);
 // "ошибка" or "предупреждение".
 std::string SeverityName(Severity severity);
-// The territory of a 1-based number as the start form lists it; empty outside 1..40.
-std::string TerritoryName(int number);
-// What an age code stands for: "12 лет (6 класс)", "возраст не спрашивался"; empty outside 1..25.
-std::string AgeDescription(int ageCode);
-// The label that a question shows in its text, such as "Вопрос 8б." or "Замечания и предложения"; empty for
-// a code without a questionnaire or a position outside it.
-std::string QuestionLabel(int code, int question);
 
 } // namespace results

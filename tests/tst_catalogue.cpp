@@ -1,6 +1,8 @@
 // The questionnaire catalogue, code by code and record by record.
 #include "catalogue/Catalogue.h"
 #include "catalogue/Cp1251.h"
+#include "catalogue/Display.h"
+#include "catalogue/Profile.h"
 #include "support/Where.h"
 
 #include <QTest>
@@ -12,6 +14,8 @@
 #include <vector>
 
 using testing::Where;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -994,6 +998,69 @@ private slots:
             QVERIFY(!found.isEmpty());
         else
             QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
+    void ageCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<int>>("ages");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("satisfaction") << 10 << QList<int>{1} << QStringList{u"возраст не спрашивался"_s};
+        QTest::newRow("preschool") << 19 << QList<int>{1} << QStringList{u"возраст не спрашивался"_s};
+        QTest::newRow("teacher of the 6th year") << 29 << QList<int>{1} << QStringList{u"возраст не спрашивался"_s};
+        QTest::newRow("1st year, parent") << 22 << QList<int>{2, 3, 4, 5, 6, 7, 8, 9}
+                                          << QStringList{u"6 лет (1 класс), ребёнок посещал д/сад"_s,
+                                                         u"7 лет (1 класс), ребёнок посещал д/сад"_s,
+                                                         u"8 лет (1 класс), ребёнок посещал д/сад"_s,
+                                                         u"другой возраст (1 класс), ребёнок посещал д/сад"_s,
+                                                         u"6 лет (1 класс), ребёнок не посещал д/сад"_s,
+                                                         u"7 лет (1 класс), ребёнок не посещал д/сад"_s,
+                                                         u"8 лет (1 класс), ребёнок не посещал д/сад"_s,
+                                                         u"другой возраст (1 класс), ребёнок не посещал д/сад"_s};
+        QTest::newRow("1st year, pupil, no questionnaire") << 24 << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << QStringList{};
+        QTest::newRow("4th year, pupil") << 27 << QList<int>{10, 11, 12, 13}
+                                         << QStringList{u"9 лет (4 класс)"_s, u"10 лет (4 класс)"_s,
+                                                        u"11 лет (4 класс)"_s, u"другой возраст (4 класс)"_s};
+        QTest::newRow("6th year, parent") << 28 << QList<int>{14, 15, 16, 17}
+                                          << QStringList{u"11 лет (6 класс)"_s, u"12 лет (6 класс)"_s,
+                                                         u"13 лет (6 класс)"_s, u"другой возраст (6 класс)"_s};
+        QTest::newRow("9th year, pupil") << 33 << QList<int>{18, 19, 20, 21} << QStringList{};
+        QTest::newRow("11th year, pupil") << 36 << QList<int>{22, 23, 24, 25}
+                                          << QStringList{u"16 лет (11 класс)"_s, u"17 лет (11 класс)"_s,
+                                                         u"18 лет (11 класс)"_s, u"другой возраст (11 класс)"_s};
+        QTest::newRow("no such code") << 37 << QList<int>{} << QStringList{};
+    }
+
+    void ageCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(QList<int>, ages);
+        QFETCH(QStringList, texts);
+        const std::vector<int> given = AgeCodesFor(code);
+        QCOMPARE(QList<int>(given.begin(), given.end()), ages);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QCOMPARE(QString::fromStdString(AgeDescription(ages[i])), texts[i]);
+    }
+
+    // The names a reader shows beside the numbers of a file.
+    void names()
+    {
+        const QList<std::pair<std::string, QString>> cases{
+            {TerritoryName(1), u"Алексеевский р-н"_s},
+            {TerritoryName(40), u"ОЦТТ"_s},
+            {TerritoryName(0), u""_s},
+            {TerritoryName(41), u""_s},
+            {QuestionLabel(10, 9), u"Вопрос 8б."_s},
+            {QuestionLabel(28, 45), u"Замечания и предложения"_s},
+            {QuestionLabel(30, 45), u""_s},
+            {QuestionLabel(24, 1), u""_s},
+            {AgeDescription(26), u""_s},
+            {Utf8(u"т\U0001F600"), u"т\U0001F600"_s},
+            {Utf8(std::u16string{u'a', char16_t(0xD83D), u'b'}), u"a\uFFFDb"_s},
+            {Utf8(std::u16string{char16_t(0xDE00)}), u"\uFFFD"_s},
+        };
+        for (const auto& [name, expected] : cases)
+            QCOMPARE(QString::fromStdString(name), expected);
     }
 };
 

@@ -182,9 +182,6 @@ private slots:
     void notAResultFile_data();
     void notAResultFile();
     void filesOnDisk();
-    void ageCodes_data();
-    void ageCodes();
-    void names();
 };
 
 void TestValidator::validFiles_data()
@@ -522,66 +519,6 @@ void TestValidator::filesOnDisk()
     QCOMPARE(testing::ValidatorProblems(folderPath / "14305513.dat"),
              QStringList{u"6: предупреждение: Вопрос 1 (Вопрос 1.) допускает один ответ, а отмечены варианты 1, 2: "
                          u"какой из них имел в виду респондент, неизвестно."_s});
-}
-
-void TestValidator::ageCodes_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QList<int>>("ages");
-    QTest::addColumn<QStringList>("texts");
-    QTest::newRow("satisfaction") << 10 << QList<int>{1} << QStringList{u"возраст не спрашивался"_s};
-    QTest::newRow("preschool") << 19 << QList<int>{1} << QStringList{u"возраст не спрашивался"_s};
-    QTest::newRow("teacher of the 6th year") << 29 << QList<int>{1} << QStringList{u"возраст не спрашивался"_s};
-    QTest::newRow("1st year, parent") << 22 << QList<int>{2, 3, 4, 5, 6, 7, 8, 9}
-                                      << QStringList{u"6 лет (1 класс), ребёнок посещал д/сад"_s,
-                                                     u"7 лет (1 класс), ребёнок посещал д/сад"_s,
-                                                     u"8 лет (1 класс), ребёнок посещал д/сад"_s,
-                                                     u"другой возраст (1 класс), ребёнок посещал д/сад"_s,
-                                                     u"6 лет (1 класс), ребёнок не посещал д/сад"_s,
-                                                     u"7 лет (1 класс), ребёнок не посещал д/сад"_s,
-                                                     u"8 лет (1 класс), ребёнок не посещал д/сад"_s,
-                                                     u"другой возраст (1 класс), ребёнок не посещал д/сад"_s};
-    QTest::newRow("1st year, pupil, no questionnaire") << 24 << QList<int>{2, 3, 4, 5, 6, 7, 8, 9} << QStringList{};
-    QTest::newRow("4th year, pupil") << 27 << QList<int>{10, 11, 12, 13}
-                                     << QStringList{u"9 лет (4 класс)"_s, u"10 лет (4 класс)"_s, u"11 лет (4 класс)"_s,
-                                                    u"другой возраст (4 класс)"_s};
-    QTest::newRow("6th year, parent") << 28 << QList<int>{14, 15, 16, 17}
-                                      << QStringList{u"11 лет (6 класс)"_s, u"12 лет (6 класс)"_s,
-                                                     u"13 лет (6 класс)"_s, u"другой возраст (6 класс)"_s};
-    QTest::newRow("9th year, pupil") << 33 << QList<int>{18, 19, 20, 21} << QStringList{};
-    QTest::newRow("11th year, pupil") << 36 << QList<int>{22, 23, 24, 25}
-                                      << QStringList{u"16 лет (11 класс)"_s, u"17 лет (11 класс)"_s,
-                                                     u"18 лет (11 класс)"_s, u"другой возраст (11 класс)"_s};
-    QTest::newRow("no such code") << 37 << QList<int>{} << QStringList{};
-}
-
-void TestValidator::ageCodes()
-{
-    QFETCH(int, code);
-    QFETCH(QList<int>, ages);
-    QFETCH(QStringList, texts);
-    const std::vector<int> given = AgeCodesFor(code);
-    QCOMPARE(QList<int>(given.begin(), given.end()), ages);
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        QCOMPARE(QString::fromStdString(results::AgeDescription(ages[i])), texts[i]);
-}
-
-// The names a reader shows beside the numbers of a file.
-void TestValidator::names()
-{
-    const QList<std::pair<std::string, QString>> cases{
-        {results::TerritoryName(1), u"Алексеевский р-н"_s},
-        {results::TerritoryName(40), u"ОЦТТ"_s},
-        {results::TerritoryName(0), u""_s},
-        {results::TerritoryName(41), u""_s},
-        {results::QuestionLabel(Additional, 9), u"Вопрос 8б."_s},
-        {results::QuestionLabel(Social6Parent, 45), u"Замечания и предложения"_s},
-        {results::QuestionLabel(Social6Pupil, 45), u""_s},
-        {results::QuestionLabel(24, 1), u""_s},
-        {results::AgeDescription(26), u""_s},
-    };
-    for (const auto& [name, expected] : cases)
-        QCOMPARE(QString::fromStdString(name), expected);
 }
 
 QTEST_APPLESS_MAIN(TestValidator)

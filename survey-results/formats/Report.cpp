@@ -3,6 +3,8 @@
 #include "survey-results/formats/AtomicFile.h"
 #include "survey-results/formats/Text.h"
 
+#include "catalogue/Display.h"
+
 #include <algorithm>
 #include <map>
 
@@ -133,14 +135,13 @@ private:
         }
         std::vector<Frequency> rows;
         for (const auto& [n, count] : territories)
-            rows.push_back({std::to_string(n) + ". " + Esc(results::TerritoryName(n)), count});
+            rows.push_back({std::to_string(n) + ". " + Esc(TerritoryName(n)), count});
         std::string s = "<div class=\"question\"><h3>Респонденты по территориям</h3>" +
                         FrequencyTable("Территория", rows, base_) + "</div>";
         rows.clear();
         for (const auto& [n, count] : ages)
             rows.push_back(
-                {Esc(results::AgeDescription(n)) + " <span class=\"code\">(код " + std::to_string(n) + ")</span>",
-                 count});
+                {Esc(AgeDescription(n)) + " <span class=\"code\">(код " + std::to_string(n) + ")</span>", count});
         return s + "<div class=\"question\"><h3>Респонденты по возрасту</h3>" + FrequencyTable("Возраст", rows, base_) +
                "</div>";
     }

@@ -2,6 +2,7 @@
 
 #include "survey-results/formats/Text.h"
 
+#include "catalogue/Display.h"
 #include "catalogue/Scales.h"
 
 #include <algorithm>
@@ -79,12 +80,12 @@ Table MakeTable(int code, const Questionnaire& questionnaire)
     t.Variables.push_back(HeaderVariable("date", "Дата анкетирования", Source::Date));
     Variable territory = HeaderVariable("territory", "Территория (номер)", Source::Territory);
     for (int n = 1; n <= 40; ++n)
-        territory.Values.emplace_back(n, results::TerritoryName(n));
+        territory.Values.emplace_back(n, TerritoryName(n));
     t.Variables.push_back(std::move(territory));
     t.Variables.push_back(HeaderVariable("territory_name", "Территория", Source::TerritoryName));
     Variable age = HeaderVariable("age_code", "Код возраста", Source::Age);
     for (int n = 1; n <= 25; ++n)
-        age.Values.emplace_back(n, results::AgeDescription(n));
+        age.Values.emplace_back(n, AgeDescription(n));
     t.Variables.push_back(std::move(age));
     t.Variables.push_back(HeaderVariable("age_name", "Возраст", Source::AgeName));
 
@@ -198,13 +199,13 @@ Cell CellOf(const Row& row, const Variable& variable)
         number(row.Territory);
         break;
     case Source::TerritoryName:
-        text(results::TerritoryName(row.Territory));
+        text(TerritoryName(row.Territory));
         break;
     case Source::Age:
         number(row.Age);
         break;
     case Source::AgeName:
-        text(results::AgeDescription(row.Age));
+        text(AgeDescription(row.Age));
         break;
     case Source::Number: {
         const std::int16_t value = row.Numbers[static_cast<std::size_t>(variable.Slot)];

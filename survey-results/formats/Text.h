@@ -2,7 +2,7 @@
 // questionnaires and the answers come as UTF-16.
 #pragma once
 
-#include "results/ResultFile.h"
+#include "catalogue/Display.h"
 
 #include <filesystem>
 #include <string>
@@ -10,7 +10,6 @@
 
 namespace survey {
 
-using results::Utf8;
 std::u16string Utf16(std::string_view utf8);
 
 // Paths to and from UTF-8, the same on every platform (the native form is UTF-16 on Windows).
