@@ -24,6 +24,7 @@ constexpr char Help[] = R"(survey-results — сбор, проверка и об
 Входные файлы никогда не изменяются; готовые файлы записываются целиком или
 не записываются вовсе и не заменяются без --force.
 Подробнее о команде: survey-results КОМАНДА --help
+Версия программы: survey-results --version
 )";
 
 bool AllFolders(const std::vector<std::string>& args)
@@ -39,9 +40,18 @@ bool AllFolders(const std::vector<std::string>& args)
 int Run(const std::vector<std::string>& args)
 {
     using namespace survey;
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    // The usage goes to standard output only when asked for; run without a command, the program fails with it.
+    if (args.empty()) {
+        console::Err(Help);
+        return Failed;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         console::Out(Help);
-        return args.empty() ? Failed : Success;
+        return Success;
+    }
+    if (args[0] == "--version") {
+        console::Out("survey-results " SURVEY_RESULTS_VERSION "\n");
+        return Success;
     }
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -812,6 +812,7 @@ private slots:
                                         << false;
         QTest::newRow("unknown command") << QStringList{"print", "@"} << "Нет такой команды, файла или папки: print"
                                          << false;
+        QTest::newRow("no command") << QStringList{} << "Использование:" << false;
     }
     void failuresSayWhyAndWriteNothing()
     {
@@ -832,8 +833,31 @@ private slots:
                                               : std::function<void()>());
         QCOMPARE(o.Status, 2);
         QVERIFY2(o.Err.contains(message), qPrintable(o.Err));
+        QCOMPARE(o.Out, QString()); // standard output stays for what was asked, even the usage goes to errors
         QCOMPARE(FilesIn(folder.path()), QStringList());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"empty"});
+    }
+
+    // What was asked for goes to standard output and succeeds: the usage of the program and of each command,
+    // the version.
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("--help") << QStringList{"--help"} << "survey-results — сбор, проверка";
+        QTest::newRow("help") << QStringList{"help"} << "survey-results — сбор, проверка";
+        QTest::newRow("export --help") << QStringList{"export", "--help"} << "Использование: survey-results export";
+        QTest::newRow("report --help") << QStringList{"report", "--help"} << "Использование: survey-results report";
+        QTest::newRow("--version") << QStringList{"--version"} << "survey-results " ANKETA_VERSION "\n";
+    }
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, start);
+        const Outcome o = Tool(args);
+        QCOMPARE(o.Status, 0);
+        QVERIFY2(o.Out.startsWith(start), qPrintable(o.Out));
+        QCOMPARE(o.Err, QString());
     }
 
     // Three survey computers: a name taken twice by different files, a file byte for byte the same as another

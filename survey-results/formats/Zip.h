@@ -1,5 +1,7 @@
-// A zip archive written as a stream (the container of a workbook): entries compressed with deflate (fixed
-// Huffman codes, which suit the repetitive XML of a sheet), their CRC-32 and sizes filled in afterwards.
+// A zip archive written as a stream (the container of a workbook): entries compressed with deflate, their CRC-32
+// and sizes filled in afterwards. The deflate uses the fixed Huffman codes only, which keeps it short but does not
+// suit a sheet's XML: a sheet of respondents comes out about 60 % larger than with codes fitted to the data, as
+// zlib makes them.
 #pragma once
 
 #include "survey-results/formats/AtomicFile.h"
