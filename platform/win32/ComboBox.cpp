@@ -23,14 +23,14 @@ public:
         // The open list asks for its colours as the box does.
         if (GetComboBoxInfo(hwnd, &info) && info.hwndList) {
             list_ = info.hwndList;
-            SetNativeOf(list_, this);
+            SetListOwner(list_, this);
         }
     }
 
     ~ComboWindow() override
     {
         if (list_ && IsWindow(list_))
-            SetNativeOf(list_, nullptr);
+            SetListOwner(list_, nullptr);
     }
 
     bool SystemControl() const override { return true; }

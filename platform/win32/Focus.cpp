@@ -47,7 +47,10 @@ bool ContainsFocus(HWND h)
 
 Native* FocusedNative()
 {
-    for (HWND h = GetFocus(); h; h = GetParent(h))
+    HWND focus = GetFocus();
+    if (!IsFormWindow(GetAncestor(focus, GA_ROOT)))
+        return nullptr; // a message box, an open list: not the layer's
+    for (HWND h = focus; h; h = GetParent(h))
         if (Native* n = NativeOf(h))
             return n;
     return nullptr;
@@ -100,7 +103,8 @@ bool HandleFormKey(const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN)
         return false;
-    Native* root = NativeOf(GetAncestor(msg.hwnd, GA_ROOT));
+    HWND rootWindow = GetAncestor(msg.hwnd, GA_ROOT);
+    Native* root = IsFormWindow(rootWindow) ? NativeOf(rootWindow) : nullptr;
     if (!root || root->form != root)
         return false; // not a form of the layer (a message box, an open list)
     FormWindow& form = *root->form;

@@ -12,7 +12,11 @@ namespace ui {
 
 namespace {
 
-constexpr wchar_t NativeProperty[] = L"AnketaNative";
+// The control of a window is kept in the window's user data, which the system's controls leave to the program
+// that makes the window and which costs no call to the window system. A combo box's open list is made by the
+// combo box, not by the layer: it names its box with a property.
+constexpr wchar_t ListOwnerProperty[] = L"AnketaListOwner";
+ATOM formAtom = 0;
 
 LRESULT CALLBACK WindowProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
@@ -60,15 +64,27 @@ int Unscaled(const Control::Native& n, int screenPixels)
     return MulDiv(screenPixels, 96, static_cast<int>(n.form->dpi));
 }
 
-Control::Native* NativeOf(HWND h) { return h ? static_cast<Control::Native*>(GetPropW(h, NativeProperty)) : nullptr; }
+Control::Native* NativeOf(HWND h)
+{
+    return h ? reinterpret_cast<Control::Native*>(GetWindowLongPtrW(h, GWLP_USERDATA)) : nullptr;
+}
 
-void SetNativeOf(HWND h, Control::Native* n)
+void SetNativeOf(HWND h, Control::Native* n) { SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(n)); }
+
+Control::Native* ListOwnerOf(HWND list)
+{
+    return list ? static_cast<Control::Native*>(GetPropW(list, ListOwnerProperty)) : nullptr;
+}
+
+void SetListOwner(HWND list, Control::Native* n)
 {
     if (n)
-        SetPropW(h, NativeProperty, n);
+        SetPropW(list, ListOwnerProperty, n);
     else
-        RemovePropW(h, NativeProperty);
+        RemovePropW(list, ListOwnerProperty);
 }
+
+bool IsFormWindow(HWND h) { return h && formAtom && GetClassLongPtrW(h, GCW_ATOM) == formAtom; }
 
 HWND Created(HWND h)
 {
@@ -96,7 +112,7 @@ void RegisterClasses()
     wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
     if (!wc.hIcon)
         wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    RegisterClassExW(&wc);
+    formAtom = RegisterClassExW(&wc);
     wc.hIcon = nullptr;
 
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -247,7 +263,8 @@ LRESULT ContainerWindow::Message(UINT m, WPARAM w, LPARAM l)
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-        if (Native* c = NativeOf(reinterpret_cast<HWND>(l)))
+        if (Native* c =
+                m == WM_CTLCOLORLISTBOX ? ListOwnerOf(reinterpret_cast<HWND>(l)) : NativeOf(reinterpret_cast<HWND>(l)))
             if (HBRUSH brush = c->Colours(reinterpret_cast<HDC>(w)))
                 return reinterpret_cast<LRESULT>(brush);
         break;

@@ -112,10 +112,16 @@ int Unscaled(const Control::Native& n, int screenPixels);
 // The resolution of the screen a window is on, in dots per inch.
 UINT WindowDpi(HWND h);
 
-// The control whose window this is, or null.
+// The control whose window this is, or null: for the windows the layer makes (a form and every window inside it).
+// Another window of the program (a message box, a combo box's open list) keeps its user data for its own maker.
 Control::Native* NativeOf(HWND h);
 // Lets NativeOf find the control from the window (or no longer, for null).
 void SetNativeOf(HWND h, Control::Native* n);
+// The combo box whose open list this is, or null; and the set-up that lets it be found (or no longer, for null).
+Control::Native* ListOwnerOf(HWND list);
+void SetListOwner(HWND list, Control::Native* n);
+// A window of the layer's form class.
+bool IsFormWindow(HWND h);
 
 // The answer to WM_GETOBJECT for a control with a name or description of its own for screen readers; 0 leaves
 // the answer to the system.
