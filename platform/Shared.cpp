@@ -1,6 +1,9 @@
 // What the form layer does the same way on every backend.
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/System.h"
+
+#include "files/AtomicFile.h"
 
 namespace ui {
 
@@ -45,5 +48,15 @@ static String& TitleStore()
 
 void SetApplicationTitle(const String& title) { TitleStore() = title; }
 const String& ApplicationTitle() { return TitleStore(); }
+
+WriteResult WriteNewFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    const files::Error error = files::WriteNewFile(path, bytes);
+    if (!error)
+        return {WriteStatus::Written, {}};
+    if (error == files::NameTaken)
+        return {WriteStatus::NameTaken, {}};
+    return {WriteStatus::Failed, files::SystemReason(error)};
+}
 
 } // namespace ui

@@ -55,26 +55,6 @@ String WithLf(const String& s)
     return out;
 }
 
-String SystemReason(DWORD error)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    String text;
-    if (length && buffer)
-        text.assign(buffer, buffer + length);
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' '))
-        text.pop_back();
-    if (text.empty()) {
-        const std::string number = std::to_string(error);
-        text = u"Системная ошибка " + String(number.begin(), number.end());
-    }
-    return text;
-}
-
 namespace {
 
 // The system's font for controls, at the resolution of a screen: the system makes it for its own.

@@ -1,4 +1,4 @@
-// Text between the layer and the system: UTF-16 strings, line breaks, the system's messages, and fonts.
+// Text between the layer and the system: UTF-16 strings, line breaks, and fonts.
 #pragma once
 
 #include "platform/win32/Window.h"
@@ -17,9 +17,6 @@ String WindowText(HWND h);
 std::wstring WithCrLf(const String& s);
 // The layer's line break in a memo's text is a line feed.
 String WithLf(const String& s);
-
-// The system's own words for an error code.
-String SystemReason(DWORD error);
 
 // The font a control shows: its own, or else the nearest parent's, or else the system's.
 HFONT EffectiveFont(const Control::Native* n);

@@ -8,6 +8,8 @@
 #include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
 
+#include "files/Errors.h"
+
 namespace ui {
 
 namespace {
@@ -90,7 +92,7 @@ HWND Created(HWND h)
 {
     if (h)
         return h;
-    const String text = u"Не удалось создать окно программы.\r" + SystemReason(GetLastError());
+    const String text = u"Не удалось создать окно программы.\r" + files::SystemReason(GetLastError());
     MessageBoxW(nullptr, WithCrLf(text).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }

@@ -1,0 +1,140 @@
+#include "files/AtomicFile.h"
+
+#include "files/Native.h"
+#include "files/Seams.h"
+#include "files/Text.h"
+
+#include <algorithm>
+#include <random>
+
+namespace files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t BufferSize = 1 << 20;
+
+Error syncFault = 0;
+
+} // namespace
+
+void seams::FailSyncsWith(Error error) { syncFault = error; }
+
+AtomicFile::~AtomicFile()
+{
+    if (open_)
+        native::Close(handle_);
+    if (!temp_.empty() && !committed_)
+        native::Remove(temp_);
+}
+
+Error AtomicFile::Create(const fs::path& target, Temporary naming)
+{
+    std::random_device random;
+    const std::string name = PathUtf8(target.filename());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string number = std::to_string(random() % 1000000);
+        const fs::path temp =
+            target.parent_path() /
+            PathFromUtf8(naming == Temporary::Part ? name + ".part" + number : "." + name + ".tmp" + number);
+        const Error error = native::CreateNew(temp, handle_);
+        if (error == NameTaken)
+            continue;
+        if (error)
+            return error;
+        temp_ = temp;
+        open_ = true;
+        buffer_.reserve(BufferSize);
+        return 0;
+    }
+    return NameTaken;
+}
+
+Error AtomicFile::Flush()
+{
+    if (const Error error = native::WriteAt(handle_, written_, buffer_))
+        return error;
+    written_ += buffer_.size();
+    buffer_.clear();
+    return 0;
+}
+
+Error AtomicFile::Write(std::string_view bytes)
+{
+    if (!open_ || failed_)
+        return failed_ ? failed_ : NotOpen;
+    if (buffer_.size() + bytes.size() > BufferSize)
+        if (const Error error = Flush())
+            return failed_ = error;
+    if (bytes.size() >= BufferSize) {
+        if (const Error error = native::WriteAt(handle_, written_, bytes))
+            return failed_ = error;
+        written_ += bytes.size();
+        return 0;
+    }
+    buffer_ += bytes;
+    return 0;
+}
+
+Error AtomicFile::Patch(std::uint64_t offset, std::string_view bytes)
+{
+    if (!open_ || failed_)
+        return failed_ ? failed_ : NotOpen;
+    // The part still in the buffer is patched there, the part on the disk there.
+    if (offset + bytes.size() > written_) {
+        const std::size_t onDisk = offset < written_ ? static_cast<std::size_t>(written_ - offset) : 0;
+        const std::size_t at = static_cast<std::size_t>(offset + onDisk - written_);
+        buffer_.replace(at, std::min(bytes.size() - onDisk, buffer_.size() - at), bytes.substr(onDisk));
+        bytes = bytes.substr(0, onDisk);
+    }
+    if (bytes.empty())
+        return 0;
+    if (const Error error = native::WriteAt(handle_, offset, bytes))
+        return failed_ = error;
+    return 0;
+}
+
+Error AtomicFile::Commit(const fs::path& target, bool replace)
+{
+    if (open_) {
+        Error error = failed_ ? failed_ : Flush();
+        if (!error)
+            error = syncFault ? syncFault : native::Sync(handle_);
+        const Error closed = native::Close(handle_);
+        open_ = false;
+        if (!error)
+            error = closed;
+        if (error) {
+            // The file is not known to be whole: it never takes a name.
+            native::Remove(temp_);
+            temp_.clear();
+            failed_ = error;
+        }
+    }
+    if (failed_)
+        return failed_;
+    if (temp_.empty() || committed_)
+        return NotOpen;
+    if (const Error error = native::Rename(temp_, target, replace))
+        return error;
+    committed_ = true;
+    native::SyncFolder(target.parent_path());
+    return 0;
+}
+
+Error WriteNewFile(const fs::path& target, std::string_view bytes)
+{
+    // A name seen taken costs no file; one taken meanwhile is refused by the commit.
+    if (native::Exists(target))
+        return NameTaken;
+    AtomicFile file;
+    Error error = file.Create(target, AtomicFile::Temporary::Part);
+    if (!error)
+        error = file.Write(bytes);
+    if (!error)
+        error = file.Commit(target, false);
+    return error;
+}
+
+} // namespace files
