@@ -100,7 +100,6 @@ public:
     ModalResult ShowModal();
     // A modal form closes with this result as soon as it is set to anything but None.
     void SetModalResult(ModalResult result);
-    ModalResult GetModalResult() const;
     // Closes the form as the close box does: a modal form ends with Cancel unless a result was set.
     void Close();
 
@@ -215,7 +214,6 @@ public:
     std::function<void()> OnLimit;
 
 private:
-    int lineCountHint_ = 0; // lines added since the memo was last emptied or set
     std::size_t maxLength_ = 0;
 };
 

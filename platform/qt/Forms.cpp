@@ -198,7 +198,6 @@ void Form::SetModalResult(ModalResult result)
     if (result != ModalResult::None && w->isVisible())
         w->done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
 }
-ModalResult Form::GetModalResult() const { return As<FormWindow>(*this)->result; }
 void Form::Close() { native().widget->close(); }
 void Form::MakeMainForm() { As<FormWindow>(*this)->isMain = true; }
 

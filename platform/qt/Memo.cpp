@@ -24,6 +24,7 @@ public:
         setTabChangesFocus(true); // Tab moves on to the next control, as in any dialog; it types nothing
     }
     bool centred = false;
+    int lineCountHint = 0; // lines added since the memo was last emptied or set
 
     void ApplyAlignment()
     {
@@ -149,15 +150,16 @@ String Memo::Text() const
 }
 void Memo::SetText(const String& text)
 {
-    lineCountHint_ = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
-    As<MemoWidget>(*this)->setPlainText(ToQt(text));
-    As<MemoWidget>(*this)->ApplyAlignment();
+    auto* w = As<MemoWidget>(*this);
+    w->lineCountHint = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
+    w->setPlainText(ToQt(text));
+    w->ApplyAlignment();
 }
 void Memo::AddLine(const String& line)
 {
     auto* w = As<MemoWidget>(*this);
-    lineCountHint_ += 1;
-    if (lineCountHint_ == 1 && w->document()->isEmpty()) {
+    w->lineCountHint += 1;
+    if (w->lineCountHint == 1 && w->document()->isEmpty()) {
         w->setPlainText(ToQt(line));
     } else {
         QTextCursor cursor(w->document());
@@ -169,7 +171,7 @@ void Memo::AddLine(const String& line)
 }
 void Memo::Clear()
 {
-    lineCountHint_ = 0;
+    As<MemoWidget>(*this)->lineCountHint = 0;
     As<MemoWidget>(*this)->clear();
 }
 void Memo::SetReadOnly(bool readOnly) { As<QTextEdit>(*this)->setReadOnly(readOnly); }

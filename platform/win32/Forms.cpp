@@ -286,7 +286,6 @@ void Form::SetModalResult(ModalResult result)
         f.Close();
 }
 
-ModalResult Form::GetModalResult() const { return As<FormWindow>(*this).result; }
 void Form::Close() { SendMessageW(native().hwnd, WM_CLOSE, 0, 0); }
 void Form::MakeMainForm() { As<FormWindow>(*this).isMain = true; }
 

@@ -97,6 +97,7 @@ public:
 
     bool centred = false;
     bool readOnly = false;
+    int lineCountHint = 0; // lines added since the memo was last emptied or set
     bool verticalScrollBar = false;
 
     bool SystemControl() const override { return true; }
@@ -301,15 +302,17 @@ String Memo::Text() const { return WithLf(WindowText(native().hwnd)); }
 
 void Memo::SetText(const String& text)
 {
-    lineCountHint_ = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
-    SetWindowTextW(native().hwnd, WithCrLf(text).c_str());
+    auto& memo = As<MemoWindow>(*this);
+    memo.lineCountHint = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
+    SetWindowTextW(memo.hwnd, WithCrLf(text).c_str());
 }
 
 void Memo::AddLine(const String& line)
 {
-    lineCountHint_ += 1;
-    HWND h = native().hwnd;
-    if (lineCountHint_ == 1 && GetWindowTextLengthW(h) == 0) {
+    auto& memo = As<MemoWindow>(*this);
+    memo.lineCountHint += 1;
+    HWND h = memo.hwnd;
+    if (memo.lineCountHint == 1 && GetWindowTextLengthW(h) == 0) {
         SetWindowTextW(h, WithCrLf(line).c_str());
         return;
     }
@@ -319,7 +322,7 @@ void Memo::AddLine(const String& line)
 
 void Memo::Clear()
 {
-    lineCountHint_ = 0;
+    As<MemoWindow>(*this).lineCountHint = 0;
     SetWindowTextW(native().hwnd, L"");
 }
 
