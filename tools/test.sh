@@ -14,6 +14,12 @@ bash tools/install-deps.sh pspp
 bash tools/install-deps.sh at-spi2-core python3-pyatspi dbus-x11
 # The C++ sources as .clang-format lays them out.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# No include climbs out of its folder ("../", "./../", "a/../b"): a header is named from its layer, and the build
+# lets each target reach only the layers it links, so that a way round it would be a way round the layering.
+if git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?\.\.(/|[">])' -- '*.cpp' '*.h' >&2; then
+  echo 'tools/test.sh: the includes above climb out of their folder; name the header from its layer, as in "engine/AnswerForm.h"' >&2
+  exit 1
+fi
 # Everything is built in folders of its own, those of the ci presets (build/ci, build/ci-asan, build/ci-windows,
 # build/ci-windows32), so that a developer's build/default and the others stay as they are.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
