@@ -7,9 +7,6 @@
 #include <string>
 #include <string_view>
 
-// A UTF-16 text in UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf8(std::u16string_view text);
-
 // The territory of a 1-based number as the start form lists it; empty outside 1..40.
 std::string TerritoryName(int number);
 // What an age code stands for: "12 лет (6 класс)", "возраст не спрашивался"; empty outside 1..25.

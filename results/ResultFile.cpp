@@ -4,6 +4,7 @@
 #include "catalogue/Cp1251.h"
 #include "catalogue/Display.h"
 #include "catalogue/Profile.h"
+#include "files/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -33,10 +34,10 @@ std::string Quote(std::string_view bytes)
         const auto byte = static_cast<unsigned char>(bytes[i]);
         text += IsControl(byte) ? u'\uFFFD' : Cp1251Char(byte).value_or(u'\uFFFD');
     }
-    return "«" + Utf8(text) + (bytes.size() > QuoteLength ? "…»" : "»");
+    return "«" + files::Utf8(text) + (bytes.size() > QuoteLength ? "…»" : "»");
 }
 
-std::string Quote(std::u16string_view text) { return "«" + Utf8(text) + "»"; }
+std::string Quote(std::u16string_view text) { return "«" + files::Utf8(text) + "»"; }
 
 std::string Num(long long n) { return std::to_string(n); }
 
@@ -424,7 +425,7 @@ void Checker::TerritoryLine(std::string_view text)
 std::string Checker::QuestionRef(int position) const
 {
     const std::u16string label = QuestionLabelOf(questionnaire_->Records[static_cast<std::size_t>(position - 1)]);
-    return Num(position) + (label.empty() ? "" : " (" + Utf8(label) + ")");
+    return Num(position) + (label.empty() ? "" : " (" + files::Utf8(label) + ")");
 }
 
 std::string Checker::OptionRef(int position, int row) const

@@ -1055,9 +1055,6 @@ private slots:
             {QuestionLabel(30, 45), u""_s},
             {QuestionLabel(24, 1), u""_s},
             {AgeDescription(26), u""_s},
-            {Utf8(u"т\U0001F600"), u"т\U0001F600"_s},
-            {Utf8(std::u16string{u'a', char16_t(0xD83D), u'b'}), u"a\uFFFDb"_s},
-            {Utf8(std::u16string{char16_t(0xDE00)}), u"\uFFFD"_s},
         };
         for (const auto& [name, expected] : cases)
             QCOMPARE(QString::fromStdString(name), expected);

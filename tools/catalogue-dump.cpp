@@ -1,7 +1,7 @@
 // Prints every built-in questionnaire as one JSON document in UTF-8, for proofreading:
 // [{"code": 28, "title": "...", "records": [[18 strings], ...]}, ...]
 #include "catalogue/Catalogue.h"
-#include "catalogue/Display.h"
+#include "files/Text.h"
 
 #include <cstdio>
 #include <string>
@@ -38,7 +38,7 @@ std::string Json(const std::u16string& s)
             }
         }
     }
-    return Utf8(out + u"\"");
+    return files::Utf8(out + u"\"");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the disk, then given its name in one step. Until then, and if anything fails, the name stays untouched.
 #pragma once
 
+#include "files/AtomicFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,14 +15,14 @@ class AtomicFile {
 public:
     // Creates the temporary file in the folder of `target`; throws Failure when it cannot.
     explicit AtomicFile(std::filesystem::path target);
-    ~AtomicFile(); // removes the temporary file unless it was committed
+    // The temporary file goes with the object unless it was committed.
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     const std::filesystem::path& Target() const { return target_; }
     void Write(std::string_view bytes);
     // Bytes written so far.
-    std::uint64_t Size() const { return written_ + buffer_.size(); }
+    std::uint64_t Size() const { return file_.Size(); }
     // Overwrites bytes already written at offset (a header whose content is known only later).
     void Patch(std::uint64_t offset, std::string_view bytes);
 
@@ -33,15 +35,10 @@ public:
     bool CommitAs(const std::filesystem::path& target, bool replace);
 
 private:
-    void Flush();
-    [[noreturn]] void Fail(int error) const;
+    [[noreturn]] void Fail(files::Error error) const;
 
     std::filesystem::path target_;
-    std::filesystem::path temp_;
-    int fd_ = -1;
-    std::string buffer_;
-    std::uint64_t written_ = 0;
-    bool committed_ = false;
+    files::AtomicFile file_;
 };
 
 // Writes a whole file in one go through AtomicFile, replacing an existing one.

@@ -1,6 +1,7 @@
 #include "survey-results/formats/Failure.h"
 
-#include <cerrno>
+#include "files/Text.h"
+
 #include <cstring>
 
 namespace survey {
@@ -10,37 +11,49 @@ std::string AlreadyExists(const std::string& shownPath)
     return "Файл " + shownPath + " уже существует. Чтобы заменить его, добавьте --force";
 }
 
-std::string ErrnoText(int error)
+namespace {
+
+std::optional<std::string> CauseText(files::Cause cause)
 {
-    switch (error) {
-    case ENOSPC:
+    using files::Cause;
+    switch (cause) {
+    case Cause::NoSpace:
         return "на диске нет места";
-#ifdef EDQUOT
-    case EDQUOT:
+    case Cause::OverQuota:
         return "превышена дисковая квота";
-#endif
-    case EACCES:
-    case EPERM:
+    case Cause::Denied:
         return "нет доступа";
-    case ENOENT:
+    case Cause::NotFound:
         return "нет такого файла или папки";
-    case ENOTDIR:
+    case Cause::NotAFolder:
         return "часть пути не является папкой";
-    case EISDIR:
+    case Cause::IsAFolder:
         return "это папка, а не файл";
-    case EROFS:
+    case Cause::ReadOnly:
         return "носитель доступен только для чтения";
-    case EEXIST:
+    case Cause::Exists:
         return "файл уже существует";
-    case EFBIG:
+    case Cause::TooLarge:
         return "файл слишком велик";
-    case EIO:
+    case Cause::InputOutput:
         return "ошибка ввода-вывода";
-    case ENAMETOOLONG:
+    case Cause::NameTooLong:
         return "слишком длинное имя";
-    default:
-        return std::strerror(error);
+    case Cause::Other:
+        break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string ErrnoText(int error) { return CauseText(files::CauseOfErrno(error)).value_or(std::strerror(error)); }
+
+std::string ErrorText(files::Error error)
+{
+    if (const auto text = CauseText(files::CauseOf(error)))
+        return *text;
+    return files::Utf8(files::SystemReason(error));
 }
 
 } // namespace survey

@@ -4,51 +4,6 @@
 
 namespace survey {
 
-std::u16string Utf16(std::string_view utf8)
-{
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t cp = extra ? c & (0x3F >> extra) : c;
-        bool whole = c < 0x80 || extra > 0;
-        for (int k = 1; k <= extra; ++k) {
-            const std::size_t at = i + static_cast<std::size_t>(k);
-            if (at >= utf8.size() || (static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80) {
-                whole = false;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[at]) & 0x3F);
-        }
-        if (!whole) {
-            out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
-
-std::filesystem::path PathFromUtf8(std::string_view utf8)
-{
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string PathText(const std::filesystem::path& path)
-{
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 std::string DecimalComma(double value, int decimals)
 {
     char buffer[64];

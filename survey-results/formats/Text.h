@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalogue/Display.h"
+#include "files/Text.h"
 
 #include <filesystem>
 #include <string>
@@ -10,11 +11,11 @@
 
 namespace survey {
 
-std::u16string Utf16(std::string_view utf8);
-
-// Paths to and from UTF-8, the same on every platform (the native form is UTF-16 on Windows).
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathText(const std::filesystem::path& path);
+using files::PathFromUtf8;
+using files::Utf16;
+using files::Utf8;
+// A path in UTF-8, the same on every platform (the native form is UTF-16 on Windows).
+inline std::string PathText(const std::filesystem::path& path) { return files::PathUtf8(path); }
 
 // "33,3 %": one decimal, a decimal comma, as Russian readers expect; "0 %" when whole is 0.
 std::string Percent(long long part, long long whole);

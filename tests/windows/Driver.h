@@ -6,6 +6,8 @@
 
 #include "platform/Controls.h"
 
+#include "files/Text.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,11 +24,7 @@ inline std::ofstream Log;
 
 inline void Say(const std::string& line) { Log << line << std::endl; }
 
-inline std::string Utf8(const ui::String& s)
-{
-    const std::u8string u8 = std::filesystem::path(s).u8string();
-    return std::string(u8.begin(), u8.end());
-}
+using files::Utf8;
 
 inline ui::String Text(const std::string& ascii) { return ui::String(ascii.begin(), ascii.end()); }
 

@@ -12,6 +12,8 @@
 
 #include <oleacc.h>
 
+#include "files/Text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -20,15 +22,7 @@
 
 namespace {
 
-std::string Utf8(const std::wstring& w)
-{
-    if (w.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::string Utf8(const std::wstring& w) { return files::Utf8(std::u16string(w.begin(), w.end())); }
 
 // Line breaks shown as such, so that a line of the output stays one line.
 std::string Shown(const std::wstring& w)
