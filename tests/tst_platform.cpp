@@ -249,7 +249,6 @@ Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(ui::ModalResult)
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::WriteStatus)
-Q_DECLARE_METATYPE(testing::Entry)
 
 class TestPlatform : public testing::GuiTest {
     Q_OBJECT
@@ -849,57 +848,54 @@ private slots:
         combo->hidePopup();
     }
 
-    // A memo with a maximum length takes typed, pasted and committed text only up to it, never splitting a
-    // character, and tells its owner when it cut something off. Text that enters whole (pasted, or committed by
-    // an input method) is seen by the paste handler first.
+    // The memo's maximum length, as the contract's table has it.
     void memoMaximumLength_data()
     {
-        QTest::addColumn<QString>("earlier");
-        QTest::addColumn<bool>("selectAll");
-        QTest::addColumn<Entry>("entry");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("cut");
-        const auto row = [](const char* name, const QString& earlier, bool selectAll, Entry entry, const QString& text,
-                            const QString& expected, bool cut) {
-            QTest::newRow(name) << earlier << selectAll << entry << text << expected << cut;
-        };
-        const QString none;
-        row("typed within the limit", none, false, Entry::Keys, "абв", "абв", false);
-        row("typed up to the limit", none, false, Entry::Keys, "абвгдежзик", "абвгдежз", true);
-        row("Enter at the limit", "абвгдежз", false, Entry::Keys, "\r", "абвгдежз", true);
-        row("typed over a selection at the limit", "абвгдежз", true, Entry::Keys, "я", "я", false);
-        row("pasted up to the limit", "абв", false, Entry::Paste, "гдежзик", "абвгдежз", true);
-        row("a pasted line break counts", "абвгде", false, Entry::Paste, "ж\nзи", "абвгдеж\n", true);
-        row("pasted over the whole text", "абвгдежз", true, Entry::Paste, "новое", "новое", false);
-        row("a character outside the BMP is not split", "абвгдеж", false, Entry::Paste, "😀", "абвгдеж", true);
-        row("a million characters without a space", none, false, Entry::Paste, QString(1000000, u'ж'), "жжжжжжжж",
-            true);
-        row("committed within the limit", none, false, Entry::InputMethod, "ёж", "ёж", false);
-        row("committed up to the limit", "абвгде", false, Entry::InputMethod, "жзик", "абвгдежз", true);
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < contract::MemoLimitCases.size(); ++i)
+            QTest::newRow(contract::MemoLimitCases[i].name) << int(i);
     }
     void memoMaximumLength()
     {
-        QFETCH(QString, earlier);
-        QFETCH(bool, selectAll);
-        QFETCH(Entry, entry);
-        QFETCH(QString, text);
-        QFETCH(bool, cut);
+        QFETCH(int, index);
+        const contract::MemoLimitCase& c = contract::MemoLimitCases[std::size_t(index)];
         Sheet sheet;
-        sheet.Notes.SetMaxLength(8);
+        sheet.Notes.SetMaxLength(contract::MemoLimit);
         int limits = 0;
         sheet.Notes.OnLimit = [&] { ++limits; };
-        sheet.Notes.SetText(U(earlier));
+        sheet.Notes.SetText(c.earlier);
         QVERIFY(sheet.ShowActive());
         sheet.Notes.SetFocus();
         auto* memo = Widget<QTextEdit>(sheet.Notes);
         memo->moveCursor(QTextCursor::End);
-        if (selectAll)
+        if (c.selectAll)
             memo->selectAll();
-        testing::EnterText(memo, entry, text);
-        QTEST(Q(sheet.Notes.Text()), "expected");
-        QCOMPARE(limits > 0, cut);
-        QCOMPARE(Q(sheet.pasted), entry == Entry::Keys ? QString() : text);
+        const QString text = Q(c.text);
+        switch (c.entry) {
+        case contract::MemoEntry::Keys:
+            testing::EnterText(memo, Entry::Keys, text);
+            break;
+        case contract::MemoEntry::Paste:
+            testing::EnterText(memo, Entry::Paste, text);
+            break;
+        case contract::MemoEntry::ShiftInsert:
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(memo, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case contract::MemoEntry::Commit:
+            testing::EnterText(memo, Entry::InputMethod, text);
+            break;
+        case contract::MemoEntry::CommitByCharacters:
+            for (const char32_t character : text.toUcs4())
+                testing::EnterText(memo, Entry::InputMethod, QString::fromUcs4(&character, 1));
+            break;
+        }
+        QCOMPARE(Q(sheet.Notes.Text()), Q(c.expected));
+        QCOMPARE(limits > 0, c.cut);
+        if (contract::EntersWhole(c.entry))
+            QCOMPARE(Q(sheet.pasted), text);
+        else if (c.entry == contract::MemoEntry::Keys)
+            QCOMPARE(Q(sheet.pasted), QString());
     }
 
     // The system's reason for a failure is in the user's language where the system has one, converted from the

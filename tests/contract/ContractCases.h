@@ -1,10 +1,12 @@
 // The form layer's contract as tables of cases on small forms of its own, written against the layer's interface
 // alone, so that the tests of each backend run the same cases: what code sets runs no handler, a check box's
-// mouse-up handler and the keyboard, a combo box's change handler, what Enter presses, modal results.
+// mouse-up handler and the keyboard, a combo box's change handler, a memo's maximum length, what Enter presses,
+// modal results.
 #pragma once
 
 #include "platform/Controls.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +166,48 @@ inline const std::vector<FromCodeCase> FromCodeCases{
      },
      {.memoLines = {u"б"}, .memoText = u"б"}},
     {"edit SetText", [](Sheet& s) { s.Line.SetText(u"Введите  текст "); }, {.editText = u"Введите  текст "}},
+};
+
+// How text enters a memo: typed key by key, pasted with Ctrl+V or with Shift+Insert, committed by an input method
+// whole (the composition's result) or character by character.
+enum class MemoEntry { Keys, Paste, ShiftInsert, Commit, CommitByCharacters };
+
+// The sheet's memo with a maximum length of MemoLimit takes typed, pasted and committed text only up to it, never
+// splitting a character, and tells its owner when it cut something off. Text that enters whole (EntersWhole) is
+// seen by the paste handler first, its line breaks as "\n" whatever the clipboard held. Typed keys are ASCII, "\r"
+// for Enter, so that every driver can type them.
+struct MemoLimitCase {
+    const char* name;
+    ui::String earlier;
+    bool selectAll; // the whole text is selected before the entry, else the caret is at its end
+    MemoEntry entry;
+    ui::String text;
+    ui::String expected;
+    bool cut;
+};
+
+inline constexpr std::size_t MemoLimit = 8;
+
+inline bool EntersWhole(MemoEntry entry) { return entry != MemoEntry::Keys && entry != MemoEntry::CommitByCharacters; }
+
+inline const std::vector<MemoLimitCase> MemoLimitCases{
+    {"typed within the limit", u"", false, MemoEntry::Keys, u"abc", u"abc", false},
+    {"typed up to the limit", u"", false, MemoEntry::Keys, u"abcdefghij", u"abcdefgh", true},
+    {"Enter at the limit", u"abcdefgh", false, MemoEntry::Keys, u"\r", u"abcdefgh", true},
+    {"typed over a selection at the limit", u"abcdefgh", true, MemoEntry::Keys, u"z", u"z", false},
+    {"pasted up to the limit", u"abc", false, MemoEntry::Paste, u"гдежзик", u"abcгдежз", true},
+    {"a pasted line break counts once", u"abcdef", false, MemoEntry::Paste, u"ж\nзи", u"abcdefж\n", true},
+    {"pasted over the whole text", u"abcdefgh", true, MemoEntry::Paste, u"новое", u"новое", false},
+    {"a character outside the BMP is not split", u"abcdefg", false, MemoEntry::Paste, u"😀", u"abcdefg", true},
+    {"a million characters without a space", u"", false, MemoEntry::Paste, ui::String(1000000, u'ж'), u"жжжжжжжж",
+     true},
+    {"Shift+Insert pastes up to the limit", u"abcdef", false, MemoEntry::ShiftInsert, u"ёжик", u"abcdefёж", true},
+    {"a committed composition within the limit", u"", false, MemoEntry::Commit, u"ёж", u"ёж", false},
+    {"a committed composition up to the limit", u"abcdef", false, MemoEntry::Commit, u"жзик", u"abcdefжз", true},
+    {"committed characters within the limit", u"", false, MemoEntry::CommitByCharacters, u"ёж", u"ёж", false},
+    {"committed characters up to the limit", u"abcdef", false, MemoEntry::CommitByCharacters, u"жзик", u"abcdefжз",
+     true},
+    {"committed characters outside the BMP", u"abcdef", false, MemoEntry::CommitByCharacters, u"😀😀", u"abcdef😀", true},
 };
 
 enum class BoxGesture { LeftClick, RightClick, LeftReleasedOutside, Space };

@@ -4,6 +4,7 @@
 // saw. The exit status is 1 when a case failed; faults known and not mended yet go in driver::KnownFaults.
 #include "contract/ContractCases.h"
 #include "windows/Driver.h"
+#include "windows/Input.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 using contract::BoxGesture;
 using contract::ComboGesture;
+using contract::MemoEntry;
 using driver::Case;
 using driver::Drive;
 using driver::Faults;
@@ -131,6 +133,65 @@ void ComboBoxChangesOnlyOnPick(const contract::ComboCase& c)
     });
 }
 
+// The sheet's memo with its maximum length; an input method commits when the driver clicks "Шаг".
+void MemoMaximumLength(const contract::MemoLimitCase& c)
+{
+    Case("memo: " + std::string(c.name), [&](Faults& faults, const std::string& caption) {
+        SheetCase s;
+        ui::Memo& memo = s.sheet.Notes;
+        memo.SetMaxLength(contract::MemoLimit);
+        int limits = 0;
+        memo.OnLimit = [&] { ++limits; };
+        memo.SetText(c.earlier);
+        memo.SetFocus();
+        bool composed = true;
+        s.act.OnClick = [&] {
+            HWND h = driver::WindowOf(s.sheet, memo);
+            SetFocus(h);
+            const int end = GetWindowTextLengthW(h);
+            SendMessageW(h, EM_SETSEL, c.selectAll ? 0 : end, end);
+            if (c.entry == MemoEntry::CommitByCharacters)
+                driver::CommitByCharacters(h, c.text);
+            else
+                composed = driver::CommitComposition(h, c.text);
+        };
+        Drive(s.sheet, caption, [&](Plan& plan, int) {
+            plan.Click(memo);
+            plan.Keys(c.selectAll ? "ctrl+End shift+ctrl+Home" : "ctrl+End");
+            switch (c.entry) {
+            case MemoEntry::Keys:
+                for (char16_t k : c.text)
+                    if (k == u'\r')
+                        plan.Keys("Return");
+                    else
+                        plan.Type(std::string(1, static_cast<char>(k)));
+                break;
+            case MemoEntry::Paste:
+            case MemoEntry::ShiftInsert:
+                driver::PutOnClipboard(c.text);
+                plan.Keys(c.entry == MemoEntry::Paste ? "ctrl+v" : "shift+Insert");
+                break;
+            case MemoEntry::Commit:
+            case MemoEntry::CommitByCharacters:
+                plan.Click(s.act);
+                break;
+            }
+            plan.Click(s.next);
+        });
+        s.sheet.ShowModal();
+        if (!composed) {
+            faults.Expect("the input method took the composition", false);
+            return;
+        }
+        faults.Expect("text", memo.Text(), c.expected);
+        faults.Expect("cut off", limits > 0, c.cut);
+        if (contract::EntersWhole(c.entry))
+            faults.Expect("the paste handler saw", s.sheet.pasted, c.text);
+        else if (c.entry == MemoEntry::Keys)
+            faults.Expect("the paste handler saw", s.sheet.pasted, ui::String());
+    });
+}
+
 void EnterPressesTheFocusedOrTheDefaultButton(const contract::EnterCase& c)
 {
     Case(c.name, [&](Faults& faults, const std::string& caption) {
@@ -202,6 +263,8 @@ int main(int argc, char** argv)
         CheckBoxMouseUp(c);
     for (const auto& c : contract::ComboCases)
         ComboBoxChangesOnlyOnPick(c);
+    for (const auto& c : contract::MemoLimitCases)
+        MemoMaximumLength(c);
     for (const auto& c : contract::EnterCases)
         EnterPressesTheFocusedOrTheDefaultButton(c);
     for (const auto& c : contract::ModalCases)

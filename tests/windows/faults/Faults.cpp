@@ -13,12 +13,7 @@
 #include "platform/Dialogs.h"
 #include "start/TestUnit.h"
 #include "windows/Driver.h"
-
-#include <windows.h>
-// The form layer has a MessageBox of its own.
-#undef MessageBox
-
-#include <imm.h>
+#include "windows/Input.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -34,9 +29,11 @@ using driver::Case;
 using driver::Drive;
 using driver::Faults;
 using driver::Plan;
+using driver::PutOnClipboard;
 using driver::Say;
 using driver::Text;
 using driver::Utf8;
+using driver::WindowOf;
 
 std::string Utf8(const std::wstring& s) { return Utf8(ui::String(s.begin(), s.end())); }
 
@@ -72,15 +69,6 @@ HWND FirstOfClass(const ui::Form& form, const wchar_t* windowClass)
         if (_wcsicmp(ClassOf(h).c_str(), windowClass) == 0)
             return h;
     return nullptr;
-}
-
-// The child window of a form under a control's centre.
-HWND WindowOf(const ui::Form& form, const ui::Control& c)
-{
-    const ui::Rect f = form.Bounds();
-    const ui::Rect r = c.Bounds();
-    POINT p{f.Left + r.Left + r.Width / 2, f.Top + r.Top + r.Height / 2};
-    return WindowFromPoint(p);
 }
 
 // The colours of a window's pixels as they are on the screen now, row by row.
@@ -123,135 +111,8 @@ public:
     void Ends() { Next.SetModalResult(ui::ModalResult::Ok); }
 };
 
-void PutOnClipboard(const ui::String& text)
-{
-    const std::wstring w = std::wstring(text.begin(), text.end());
-    if (!OpenClipboard(nullptr))
-        return;
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
-    std::copy(w.c_str(), w.c_str() + w.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
-}
-
-// Text committed by an input method: character by character, as an input method that the application leaves to the
-// system sends it, or whole, as the composition's result.
-void CommitByCharacters(HWND memo, const ui::String& text)
-{
-    for (char16_t c : text)
-        SendMessageW(memo, WM_IME_CHAR, c, 1);
-}
-bool CommitComposition(HWND memo, const ui::String& text)
-{
-    HIMC context = ImmGetContext(memo);
-    if (!context)
-        return false;
-    const std::wstring w(text.begin(), text.end());
-    const bool set = ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(w.c_str()),
-                                              static_cast<DWORD>(w.size() * sizeof(wchar_t)), nullptr, 0);
-    const bool done = set && ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
-    ImmReleaseContext(memo, context);
-    return done;
-}
-
-// The memo's maximum length
-// -------------------------
-
-enum class Entry { Keys, Paste, Shortcut, ImeCharacters, ImeComposition };
-
-struct MemoCase {
-    const char* name;
-    const char* earlier;
-    bool selectAll;
-    Entry entry;
-    ui::String text; // typed as keys (ASCII, "\r" for Enter), pasted or committed
-    ui::String expected;
-    bool cut;
-};
-
-const ui::String Million(1000000, u'ж');
-
-const std::vector<MemoCase> MemoCases{
-    {"typed within the limit", "", false, Entry::Keys, u"abc", u"abc", false},
-    {"typed up to the limit", "", false, Entry::Keys, u"abcdefghij", u"abcdefgh", true},
-    {"Enter at the limit", "abcdefgh", false, Entry::Keys, u"\r", u"abcdefgh", true},
-    {"typed over a selection at the limit", "abcdefgh", true, Entry::Keys, u"z", u"z", false},
-    {"pasted up to the limit", "abc", false, Entry::Paste, u"гдежзик", u"abcгдежз", true},
-    {"a pasted line break counts once", "abcdef", false, Entry::Paste, u"ж\r\nзи", u"abcdefж\n", true},
-    {"pasted over the whole text", "abcdefgh", true, Entry::Paste, u"новое", u"новое", false},
-    {"a character outside the BMP is not split", "abcdefg", false, Entry::Paste, u"😀", u"abcdefg", true},
-    {"a million characters without a space", "", false, Entry::Paste, Million, u"жжжжжжжж", true},
-    {"Shift+Insert pastes up to the limit", "abcdef", false, Entry::Shortcut, u"ёжик", u"abcdefёж", true},
-    {"committed characters within the limit", "", false, Entry::ImeCharacters, u"ёж", u"ёж", false},
-    {"committed characters up to the limit", "abcdef", false, Entry::ImeCharacters, u"жзик", u"abcdefжз", true},
-    {"committed characters outside the BMP", "abcdef", false, Entry::ImeCharacters, u"😀😀", u"abcdef😀", true},
-    {"a committed composition up to the limit", "abcdef", false, Entry::ImeComposition, u"жзик", u"abcdefжз", true},
-};
-
-// A memo of eight characters whose paste handler notes what it saw.
-void MemoMaximumLength(const MemoCase& c)
-{
-    Case("memo: " + std::string(c.name), [&](Faults& faults, const std::string& caption) {
-        Sheet sheet;
-        sheet.Ends();
-        ui::Memo memo(sheet, "Notes", {10, 10, 340, 120});
-        ui::Button commit(sheet, "Commit", {10, 205, 90, 25}, u"Ввод");
-        memo.SetMaxLength(8);
-        int limits = 0;
-        ui::String pasted;
-        memo.OnLimit = [&] { ++limits; };
-        memo.OnPaste = [&](ui::String& text) { pasted += text; };
-        memo.SetText(Text(c.earlier));
-        memo.SetFocus();
-        bool composed = true;
-        commit.OnClick = [&] {
-            HWND h = WindowOf(sheet, memo);
-            SetFocus(h);
-            const int end = GetWindowTextLengthW(h);
-            SendMessageW(h, EM_SETSEL, c.selectAll ? 0 : end, end);
-            if (c.entry == Entry::ImeCharacters)
-                CommitByCharacters(h, c.text);
-            else
-                composed = CommitComposition(h, c.text);
-        };
-        Drive(sheet, caption, [&](Plan& plan, int) {
-            plan.Click(memo);
-            plan.Keys(c.selectAll ? "ctrl+End shift+ctrl+Home" : "ctrl+End");
-            switch (c.entry) {
-            case Entry::Keys:
-                for (char16_t k : c.text)
-                    if (k == u'\r')
-                        plan.Keys("Return");
-                    else
-                        plan.Type(std::string(1, static_cast<char>(k)));
-                break;
-            case Entry::Paste:
-            case Entry::Shortcut:
-                PutOnClipboard(c.text);
-                plan.Keys(c.entry == Entry::Paste ? "ctrl+v" : "shift+Insert");
-                break;
-            case Entry::ImeCharacters:
-            case Entry::ImeComposition:
-                plan.Click(commit);
-                break;
-            }
-            plan.Click(sheet.Next);
-        });
-        sheet.ShowModal();
-        if (!composed) {
-            faults.Expect("the input method took the composition", false);
-            return;
-        }
-        faults.Expect("text", memo.Text(), c.expected);
-        faults.Expect("cut off", limits > 0, c.cut);
-        const bool whole = c.entry != Entry::Keys && c.entry != Entry::ImeCharacters;
-        if (whole)
-            faults.Expect("the paste handler saw", pasted,
-                          c.text.find(u"\r\n") == ui::String::npos ? c.text : ui::String(u"ж\nзи"));
-    });
-}
+// A memo's length
+// ----------------
 
 // The free-text dialog takes no more than its limit and says so; a memo without a limit takes far more than the
 // edit control's own 30,000 characters.
@@ -770,8 +631,6 @@ int main(int argc, char** argv)
         return Layout();
     if (argc > 1)
         driver::Only = argv[1];
-    for (const MemoCase& c : MemoCases)
-        MemoMaximumLength(c);
     FreeTextDialogLimit();
     LabelShowsItsFirstLine();
     for (const CloseCase& c : CloseCases)
