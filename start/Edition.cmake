@@ -16,7 +16,7 @@ macro(anketa_edition_texts prefix anketaIndex categoryIndex)
   list(GET ANKETA_CATEGORY_ITEMS ${categoryIndex} ${prefix}_CATEGORY)
 endmacro()
 
-find_program(ANKETA_CONVERT NAMES convert magick DOC "ImageMagick, for the program's icons made from the emblem")
+include(${PROJECT_SOURCE_DIR}/cmake/ImageMagick.cmake)
 set(ANKETA_EMBLEM ${CMAKE_CURRENT_LIST_DIR}/emblem.png)
 # Its width and height from the PNG header: the square canvas takes the larger.
 file(READ ${ANKETA_EMBLEM} _anketa_emblem_size OFFSET 16 LIMIT 8 HEX)
