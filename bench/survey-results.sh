@@ -60,7 +60,7 @@ export -f cat_all
 export work
 cat_all # the files in the page cache for every command alike
 
-read -r floor floor_kib < <(fastest bash -c cat_all)
+read -r floor _ < <(fastest bash -c cat_all)
 printf '%d files, %d bytes; floor (find | xargs cat): %.3f s, %.0f files/s\n' "$count" "$bytes" "$floor" \
   "$(echo "$count / $floor" | bc -l)"
 printf '%-14s %10s %12s %14s %12s\n' "command" "seconds" "files/s" "ratio to cat" "peak MiB"

@@ -27,7 +27,7 @@ readonly FREE_TEXT_CAPTION="Комментарий:" # the dialog takes the capt
 readonly SAVE_CAPTION="Информация"
 readonly STATEMENTS=44
 # Client sizes of the forms (start form, introduction, questionnaire) as they are laid out.
-readonly START_SIZE="481 354" INTRO_SIZE="582 499" ANSWERS_SIZE="619 662"
+readonly START_SIZE=(481 354) INTRO_SIZE=(582 499) ANSWERS_SIZE=(619 662)
 
 log() { printf '[%s %3ds] %s\n' "$RUN_TAG" "$SECONDS" "$*" >&2; }
 fail() {
@@ -45,7 +45,7 @@ cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 make_work
-start_display
+start_display 1024x768
 # A Russian user locale, as on the school computers.
 export LANG=ru_RU.UTF-8
 make_prefix
@@ -70,17 +70,17 @@ start_edition() {
 fill_in_and_start() {
   keys Down Down Down Down Down Down Down Tab Tab Tab Down Down
   [ -z "${1:-}" ] || shot "$START_CAPTION" "$1"
-  click_at "$START_CAPTION" $START_SIZE 136 326 # "Начать анкетирование"
+  click_at "$START_CAPTION" "${START_SIZE[@]}" 136 326 # "Начать анкетирование"
   [ -z "${2:-}" ] || shot "$INTRO_CAPTION" "$2"
-  click_at "$INTRO_CAPTION" $INTRO_SIZE 296 478 # "ОК"
+  click_at "$INTRO_CAPTION" "${INTRO_SIZE[@]}" 296 478 # "ОК"
 }
 
 # Ticks the first answer of each statement from the one on screen to the last, pressing "Следующий" after each.
 answer_statements() {
   local caption=$1 from=$2
   for _ in $(seq "$from" "$STATEMENTS"); do
-    click_at "$caption" $ANSWERS_SIZE 18 185
-    click_at "$caption" $ANSWERS_SIZE 236 635
+    click_at "$caption" "${ANSWERS_SIZE[@]}" 18 185
+    click_at "$caption" "${ANSWERS_SIZE[@]}" 236 635
   done
 }
 
@@ -89,9 +89,9 @@ log "the student edition"
 start_edition anketa-student
 fill_in_and_start start-form.png introduction.png
 window "$STUDENT_CAPTION" >/dev/null
-click_at "$STUDENT_CAPTION" $ANSWERS_SIZE 18 214 # the second answer of the first statement
+click_at "$STUDENT_CAPTION" "${ANSWERS_SIZE[@]}" 18 214 # the second answer of the first statement
 shot "$STUDENT_CAPTION" question.png
-click_at "$STUDENT_CAPTION" $ANSWERS_SIZE 236 635 # "Следующий"
+click_at "$STUDENT_CAPTION" "${ANSWERS_SIZE[@]}" 236 635 # "Следующий"
 answer_statements "$STUDENT_CAPTION" 2 # "Закончить" on the last one
 window "$SAVE_CAPTION" >/dev/null
 shot "$STUDENT_CAPTION" save-question.png
@@ -101,7 +101,7 @@ shopt -s nullglob
 saved=("$work"/survey/*.dat)
 [ ${#saved[@]} -eq 1 ] || fail "expected the one result file, found ${#saved[@]}"
 log "saved $(basename "${saved[0]}")"
-click_at "$START_CAPTION" $START_SIZE 412 326 # "Выход"
+click_at "$START_CAPTION" "${START_SIZE[@]}" 412 326 # "Выход"
 wineserver -w
 
 log "the parent edition's closing remarks"
@@ -109,7 +109,7 @@ start_edition anketa-parent
 fill_in_and_start
 window "$PARENT_CAPTION" >/dev/null
 answer_statements "$PARENT_CAPTION" 1
-click_at "$PARENT_CAPTION" $ANSWERS_SIZE 18 185 # "Комментарий:"
+click_at "$PARENT_CAPTION" "${ANSWERS_SIZE[@]}" 18 185 # "Комментарий:"
 window "$FREE_TEXT_CAPTION" >/dev/null
 LC_ALL=C.UTF-8 xdotool type --delay 80 "Спасибо, было интересно"
 shot "$PARENT_CAPTION" free-text.png

@@ -102,6 +102,7 @@ log "installing $(basename "$deb") with dpkg -i, then apt-get -f install"
 in_root dpkg -i "/tmp/$(basename "$deb")" >"$work/dpkg.log" 2>&1 || true
 in_root apt-get update -qq >"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; fail "apt-get update failed"; }
 in_root apt-get -f install -y -qq >>"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; fail "apt-get -f install failed"; }
+# shellcheck disable=SC2016  # ${Status} is dpkg-query's field, not the shell's
 [ "$(in_root dpkg-query -W -f='${Status}' anketa)" = "install ok installed" ] || fail "anketa is not installed"
 log "installed with its dependencies"
 

@@ -11,6 +11,7 @@ with_package_fonts() {
     return 0
   fi
   export ANKETA_PACKAGE_FONTS_ONLY=1
+  # shellcheck disable=SC2016  # the script is the inner shell's, with its own $d and $1
   exec unshare --mount --propagation private sh -c \
     'for d in /usr/share/fonts/*/*/; do [ "$d" = "$1" ] || mount -t tmpfs none "$d" || exit 1; done; shift; exec bash "$@"' \
     sh "$kept" "$@"

@@ -52,9 +52,9 @@ end_work() {
   exit "$status"
 }
 
-# start_display [WIDTHxHEIGHT]: an X display of the run's own (1024x768 unless told), as DISPLAY.
+# start_display WIDTHxHEIGHT: an X display of the run's own, as DISPLAY.
 start_display() {
-  start_xvfb "$work" "${1:-1024x768}" || fail "Xvfb did not start"
+  start_xvfb "$work" "$1" || fail "Xvfb did not start"
   export DISPLAY=$XVFB_DISPLAY
 }
 
@@ -315,5 +315,7 @@ drive_program() {
   done
   wait "$pid" || status=$?
   log "$name: $end_line"
-  [ "$failures" -eq 0 ] && [ "$status" -eq 0 ] || fail "$why"
+  if [ "$failures" -ne 0 ] || [ "$status" -ne 0 ]; then
+    fail "$why"
+  fi
 }

@@ -68,7 +68,7 @@ on_failure() {
     tail -n 20 "$work/app.log"
   fi
 }
-start_display
+start_display 1024x768
 wine_run_fonts
 russian make_prefix
 

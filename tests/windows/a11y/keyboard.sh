@@ -8,6 +8,8 @@
 # (anketa-a11y-probe.exe) reads the windows through MSAA from a process of its own: every box named by the label
 # beside it, the introduction as its form's description, the question as the description of the focused first
 # answer.
+# shellcheck shell=bash
+: "${work:?is made by make_work of tests/windows/lib.sh}"
 
 readonly KEYBOARD_ANSWERS_CAPTION="Социальный опыт 6кл Родитель"
 readonly KEYBOARD_DIALOG_CAPTION="Комментарий:"
@@ -17,11 +19,19 @@ readonly KEYBOARD_REMARK="da, vsjo ponjatno"
 read_window() {
   local probe=$1 caption=$2 mode=${3:-}
   # The caption reaches the probe as UTF-8, whatever the user's locale.
-  if ! LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$probe" "$caption" $mode >"$work/reader.log" 2>&1; then
+  if ! LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$probe" "$caption" ${mode:+"$mode"} >"$work/reader.log" 2>&1; then
     sed 's/^/    /' "$work/reader.log"
     fail "a screen reader does not read \"$caption\" as shown"
   fi
   log "a screen reader reads \"$caption\" ${mode:+($mode) }as shown"
+}
+
+# The result file the keyboard walk writes, for check_result; $1 is the day's line.
+keyboard_expected() {
+  local i
+  printf '%s\r\n' "$1" 28 15 "$TERRITORY_DOWNS"
+  for i in $(seq 1 "$STATEMENTS"); do printf '%d,3,1\r\n' "$i"; done
+  printf '%d,1,%s\r\n' $((STATEMENTS + 1)) "$KEYBOARD_REMARK"
 }
 
 run_keyboard_walk() {
@@ -29,7 +39,7 @@ run_keyboard_walk() {
   [ -f "$exe" ] || fail "$exe was not built"
   [ -f "$probe" ] || fail "$probe was not built"
   mkdir -p "$work/keyboard"
-  cd "$work/keyboard"
+  cd "$work/keyboard" || fail "no folder $work/keyboard"
   local day_before
   day_before=$(date +%d.%m.%Y)
   log "starting the parent edition for the keyboard walk"
@@ -77,11 +87,6 @@ run_keyboard_walk() {
   [ ${#files[@]} -eq 1 ] || fail "the keyboard walk left ${#files[@]} result files: ${files[*]:-none}"
   local day_after
   day_after=$(date +%d.%m.%Y)
-  keyboard_expected() {
-    printf '%s\r\n' "$1" 28 15 "$TERRITORY_DOWNS"
-    for i in $(seq 1 "$STATEMENTS"); do printf '%d,3,1\r\n' "$i"; done
-    printf '%d,1,%s\r\n' $((STATEMENTS + 1)) "$KEYBOARD_REMARK"
-  }
   check_result "${files[0]}" keyboard_expected "$day_before" "$day_after" "the result file of the keyboard walk differs"
   log "keyboard walk: result file ${files[0]} is right"
 
@@ -89,5 +94,5 @@ run_keyboard_walk() {
   keys Tab Return
   ended "$pid" 20 || fail "the program did not end on \"Выход\" pressed by Enter"
   WINDOWS_CLASS=$class_before
-  cd "$work"
+  cd "$work" || fail "no folder $work"
 }

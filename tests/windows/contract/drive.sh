@@ -4,6 +4,8 @@
 # The program writes contract.log in its folder, one line at a time, as drive_program reads it: "case", "shown",
 # "do" lines with the steps click, down/move/up, key and listitem, the outcome of each case (pass, known or fail) and
 # "end".
+# shellcheck shell=bash
+: "${work:?is made by make_work of tests/windows/lib.sh}"
 
 # Runs the program to its end; fails unless every case passed or is a known fault.
 run_contract() {
