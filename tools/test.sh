@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs the whole test suite:
-# the Qt tests under CTest (plain and with sanitizers), the Windows build under Wine, the resources of the 64- and
-# 32-bit Windows builds, and the Debian package in a clean Debian.
+# Installs what is missing, builds everything with warnings as errors and runs the whole test suite under CTest:
+# the Qt tests (plain and with sanitizers), and in the plain run also the Windows build under Wine, the resources of
+# the 64- and 32-bit Windows builds and the Debian package in a clean Debian (the entries labelled wine, windows
+# and deb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh clang-format g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine xvfb xdotool imagemagick \
+bash tools/install-deps.sh clang-format shellcheck g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine xvfb xdotool imagemagick \
   x11-utils debootstrap desktop-file-utils dpkg-dev
 # The start-up test queues a person's input through Qt's platform interface.
 bash tools/install-deps.sh qt6-base-private-dev
@@ -20,23 +21,28 @@ if git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?\.\.
   echo 'tools/test.sh: the includes above climb out of their folder; name the header from its layer, as in "engine/AnswerForm.h"' >&2
   exit 1
 fi
+# The shell scripts, those named *.sh and those whose first line starts a shell, as shellcheck reads them.
+scripts=()
+while IFS= read -r -d '' file; do
+  case $file in
+    *.sh) scripts+=("$file") ;;
+    *) if [[ $(head -n 1 "$file") =~ ^#!.*[/\ ](ba)?sh$ ]]; then scripts+=("$file"); fi ;;
+  esac
+done < <(git ls-files -z)
+shellcheck -x "${scripts[@]}"
 # Everything is built in folders of its own, those of the ci presets (build/ci, build/ci-asan, build/ci-windows,
 # build/ci-windows32), so that a developer's build/default and the others stay as they are.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-# The tests, each edition started once, and one more edition than the two delivered ones (8, 2), to keep the
-# edition constants working for any pair.
-cmake --workflow --preset ci
-# The same tests under the address and undefined-behaviour sanitizers.
-cmake --workflow --preset ci-asan
-# The Windows build under Wine.
+# Every long run is to run here: one whose tools or builds are missing fails instead of being skipped.
+export ANKETA_NO_SKIP=1
+# The 64- and 32-bit Windows builds, which the plain run's CTest entries run under Wine and check.
 cmake --preset ci-windows >/dev/null
-ANKETA_WINDOWS_BUILD="$PWD/build/ci-windows" bash tests/windows/run.sh
-# The faults of the Win32 backend that show only on a real screen, under Wine.
-ANKETA_WINDOWS_BUILD="$PWD/build/ci-windows" bash tests/windows/faults/run.sh
-# The 32-bit Windows build, then the icon, version information and manifest of every .exe.
+cmake --build --preset ci-windows
 cmake --preset ci-windows32 >/dev/null
 cmake --build --preset ci-windows32
-python3 tests/windows/check_resources.py build/ci-windows build/ci-windows32
-# The Debian package, installed and started in a clean Debian.
-bash tools/test-deb.sh
+# The tests, each edition started once, and one more edition than the two delivered ones (8, 2), to keep the
+# edition constants working for any pair; and the Wine runs, the Windows resources and the Debian package.
+cmake --workflow --preset ci
+# The same tests under the address and undefined-behaviour sanitizers (the long runs once are enough).
+cmake --workflow --preset ci-asan
