@@ -739,11 +739,57 @@ private slots:
         for (const auto& [section, text] : typed) {
             bool listed = false;
             for (const Block& b : blocks)
-                listed = listed || (b.Section == section && b.Items.contains(text));
+                listed = listed || (b.Section == section && b.Rows.contains(QStringList{text.simplified(), "1"}));
             QVERIFY2(listed, qPrintable(text));
         }
         const Block* total = FindBlock(blocks, pupils, QString());
         QVERIFY(total && total->Items.contains(QStringLiteral("Респондентов: 3")));
+    }
+
+    // Typed answers are grouped under their question: each text once with its count, the most frequent first, at
+    // most 20, with a note that the workbook has the rest; a long unbroken word may wrap.
+    void reportGroupsTypedTexts()
+    {
+        QTemporaryDir folder;
+        const QString longWord(400, QChar(0x0436));
+        QStringList remarks;
+        for (int i = 0; i < 5; ++i)
+            remarks << QStringLiteral("спасибо");
+        for (int i = 0; i < 3; ++i)
+            remarks << QStringLiteral("много вопросов");
+        for (int i = 1; i <= 22; ++i)
+            remarks << QStringLiteral("ответ %1").arg(i, 2, 10, QChar('0'));
+        remarks << longWord;
+        for (qsizetype i = 0; i < remarks.size(); ++i) {
+            QStringList lines{"21.12.2026", "28", "15", "7"};
+            for (int n = 1; n <= 44; ++n)
+                lines << QStringLiteral("%1,1,1").arg(n);
+            lines << "45,1," + remarks[i];
+            WriteLines(QStringLiteral("%1/%2.dat").arg(folder.path()).arg(i + 10), lines);
+        }
+        const QString page = folder.path() + "/report.html";
+        const Outcome o = Tool({"report", folder.path(), "-o", page});
+        QVERIFY2(o.Status == 0, qPrintable(Why_(o)));
+        const QByteArray html = ReadBytes(page);
+        QString error;
+        const QList<Block> blocks = ParseReport(html, error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const Block* block = FindBlock(blocks, QStringLiteral("Анкета 28."), QStringLiteral("Замечания и предложения"));
+        QVERIFY(block);
+        QVERIFY2(block->Items.contains(QStringLiteral("Комментарий: — ответы своими словами: 31, разных 25")),
+                 qPrintable(block->Items.join('\n')));
+        QVERIFY(block->Items.contains(QStringLiteral("Показаны 20 самых частых из 25 разных ответов; все ответы — в "
+                                                     "книге Excel (survey-results export), столбец q45_1_text.")));
+        const qsizetype header = block->Rows.indexOf(QStringList{"Ответ", "Число"});
+        QVERIFY(header >= 0);
+        const QList<QStringList> typed = block->Rows.mid(header + 1);
+        QCOMPARE(typed.size(), 20);
+        QCOMPARE(typed[0], QStringList({"спасибо", "5"}));
+        QCOMPARE(typed[1], QStringList({"много вопросов", "3"}));
+        QVERIFY(typed.contains(QStringList({longWord, "1"})));
+        // The rule that lets a cell break a word anywhere, where the cells of the typed answers get it.
+        QVERIFY(html.contains("td, th, li, h3, p { overflow-wrap: anywhere; word-break: break-word; }"));
+        QVERIFY(html.contains(".typed { table-layout: fixed; }"));
     }
 
     // An output that exists is replaced only with --force; without it nothing at all is written.

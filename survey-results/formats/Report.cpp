@@ -13,6 +13,8 @@ namespace survey {
 namespace {
 
 constexpr int BarWidth = 200;
+// Typed answers shown under a question, the most frequent first; the workbook holds them all.
+constexpr std::size_t ShownTexts = 20;
 // The bars of a grid are shorter: its row also holds a share for each item of the scale.
 constexpr int GridBarWidth = 140;
 // Colours of the parts of a stacked bar, from the first item of a scale to its last.
@@ -160,20 +162,38 @@ private:
         return row.Numbers[static_cast<std::size_t>(v.Slot)];
     }
 
+    // The typed answers grouped: each text once with how many gave it, the most frequent first, at most
+    // ShownTexts of them; the rest are in the workbook's column of the variable.
     std::string Texts(const Variable& v) const
     {
-        std::vector<const std::u16string*> texts;
+        std::map<std::u16string_view, long long> counts;
+        long long total = 0;
         for (const Row& row : t_.Rows)
-            if (const std::u16string& text = row.Texts[static_cast<std::size_t>(v.Slot)]; !text.empty())
-                texts.push_back(&text);
-        if (texts.empty())
+            if (const std::u16string& text = row.Texts[static_cast<std::size_t>(v.Slot)]; !text.empty()) {
+                ++counts[text];
+                ++total;
+            }
+        if (counts.empty())
             return {};
-        std::string s = "<div class=\"texts\"><p>" +
-                        Esc(OptionLabel(t_.Source->Records[static_cast<std::size_t>(v.Question - 1)].Option(v.Row))) +
-                        " — ответы своими словами (" + std::to_string(texts.size()) + "):</p><ul>";
-        for (const std::u16string* text : texts)
-            s += "<li>" + Esc(*text) + "</li>";
-        return s + "</ul></div>";
+        std::vector<std::pair<std::u16string_view, long long>> texts(counts.begin(), counts.end());
+        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string s =
+            "<div class=\"texts\"><p>" +
+            Esc(OptionLabel(t_.Source->Records[static_cast<std::size_t>(v.Question - 1)].Option(v.Row))) +
+            " — ответы своими словами: " + std::to_string(total) + ", разных " + std::to_string(texts.size()) +
+            "</p><table class=\"typed\"><thead><tr><th>Ответ</th><th class=\"n\">Число</th></tr></thead><tbody>";
+        const std::size_t shown = std::min(texts.size(), ShownTexts);
+        for (std::size_t i = 0; i < shown; ++i)
+            s += "<tr><td>" + Esc(texts[i].first) + "</td><td class=\"n\">" + std::to_string(texts[i].second) +
+                 "</td></tr>";
+        s += "</tbody></table>";
+        if (shown < texts.size())
+            s += "<p class=\"note\">Показаны " + std::to_string(shown) + " самых частых из " +
+                 std::to_string(texts.size()) +
+                 " разных ответов; все ответы — в книге Excel (survey-results export), "
+                 "столбец " +
+                 v.Name + ".</p>";
+        return s + "</div>";
     }
 
     std::string Question(int position)
@@ -314,8 +334,11 @@ th { font-size: 12px; color: #444; }
 .legend { font-size: 12px; margin: 2px 0; }
 .legend span { margin-right: 14px; white-space: nowrap; }
 .texts p { margin: 6px 0 2px; font-size: 13px; }
-.texts ul { margin: 0; padding-left: 22px; }
-.texts li { margin: 1px 0; }
+.typed { table-layout: fixed; }
+.typed td { font-size: 13px; }
+.note { color: #555; font-size: 12px; margin: 2px 0 8px; }
+/* An answer typed as one long word wraps instead of running off the page. */
+td, th, li, h3, p { overflow-wrap: anywhere; word-break: break-word; }
 .skipped { color: #8a1c1c; }
 nav ul { columns: 2; }
 @media print {
