@@ -17,10 +17,12 @@ cd "$root"
 log() { printf '[release] %s\n' "$*"; }
 
 bash tools/install-deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686 imagemagick dpkg-dev python3-markdown zip \
-  debootstrap desktop-file-utils xvfb xdotool x11-utils
+  debootstrap desktop-file-utils lintian xvfb xdotool x11-utils
 
 log "the Linux build and its package"
-cmake -S . -B build/release-linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKETA_TESTS=OFF -DANKETA_WERROR=ON >/dev/null
+# The package's maintainer is a setting of the build (ANKETA_MAINTAINER="Name <address>" in the environment sets it).
+cmake -S . -B build/release-linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKETA_TESTS=OFF -DANKETA_WERROR=ON \
+  ${ANKETA_MAINTAINER:+"-DANKETA_MAINTAINER=$ANKETA_MAINTAINER"} >/dev/null
 cmake --build build/release-linux -j"$(nproc)"
 (cd build/release-linux && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release-linux/CMakeCache.txt)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The Debian package as a school's computer gets it: checks its fields, contents and menu entries, installs it in a
+# The Debian package as a school's computer gets it: checks its fields, contents and menu entries, runs lintian over
+# it (any error or warning fails), installs it in a
 # clean Debian made for the test (debootstrap, minimal variant) with dpkg -i and apt-get -f install, then starts each
 # edition from its menu entry as an ordinary user on a real X display and checks that the start form appears and that
 # the program runs in the survey folder of the user's documents.
 #
 # Usage: tools/test-deb.sh [PACKAGE.deb]
 #   Without a package it builds one in build/release-linux (cpack).
-# Needs root, the Debian archive and (Debian) debootstrap desktop-file-utils dpkg-dev xvfb xdotool x11-utils.
+# Needs root, the Debian archive and (Debian) debootstrap desktop-file-utils dpkg-dev lintian xvfb xdotool x11-utils
+# (and python3-markdown to build the package, whose documentation carries the guide).
 # Set ANKETA_DEB_SCREENSHOTS to a folder to keep a picture of each start form. The run is bounded in time.
 set -euo pipefail
 
@@ -27,8 +29,9 @@ fail() {
 }
 
 [ "$(id -u)" -eq 0 ] || fail "installing into a clean Debian needs root"
-for tool in debootstrap dpkg-deb desktop-file-validate Xvfb xdotool xwininfo chroot; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (Debian: debootstrap desktop-file-utils xvfb xdotool x11-utils)"
+for tool in debootstrap dpkg-deb desktop-file-validate lintian Xvfb xdotool xwininfo chroot; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool is missing (Debian: debootstrap desktop-file-utils lintian xvfb xdotool x11-utils)"
 done
 
 deb=${1:-}
@@ -52,15 +55,27 @@ for needed in libqt6widgets6 libqt6gui6 fonts-liberation; do
 done
 log "package anketa $version depends on: $depends"
 
-# Contents: both editions, their menu entries, the launcher and the icon in every size.
-contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-expected=(/usr/bin/anketa-launch /usr/bin/survey-results)
-for edition in "${EDITIONS[@]}"; do expected+=("/usr/bin/$edition" "/usr/share/applications/$edition.desktop"); done
+# Contents: both editions, their menu entries, the launcher, the icon in every size, a Russian manual page for each
+# program, and the documentation: copyright, changelog and the guide.
+contents=$(dpkg-deb -c "$deb" | awk '$1 ~ /^l/ {print $(NF - 2); next} {print $NF}' | sed 's|^\./|/|')
+expected=(/usr/share/doc/anketa/copyright /usr/share/doc/anketa/changelog.gz /usr/share/doc/anketa/guide-ru.html)
+for program in anketa-launch survey-results "${EDITIONS[@]}"; do
+  expected+=("/usr/bin/$program" "/usr/share/man/ru/man1/$program.1.gz")
+done
+for edition in "${EDITIONS[@]}"; do expected+=("/usr/share/applications/$edition.desktop"); done
 for size in "${ICON_SIZES[@]}"; do expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/anketa.png"); done
 for path in "${expected[@]}"; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
-log "the package holds the ${#EDITIONS[@]} editions, their menu entries, the launcher, the results tool and the icons"
+log "the package holds the ${#EDITIONS[@]} editions, their menu entries and manual pages, the launcher, the results" \
+  "tool, the icons and the documentation"
+
+# Debian's own checks of a package; what it reports at all is printed.
+lintian_status=0
+lintian_report=$(lintian --allow-root --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+[ -z "$lintian_report" ] || printf '%s\n' "$lintian_report"
+[ "$lintian_status" -eq 0 ] || fail "lintian finds errors or warnings in the package"
+log "lintian: clean"
 
 work=$(mktemp -d -p /tmp)
 target=$work/debian
