@@ -16,7 +16,7 @@ cd "$root"
 
 log() { printf '[release] %s\n' "$*"; }
 
-bash tools/install-deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686 imagemagick dpkg-dev python3-markdown zip \
+bash tools/install-deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686 imagemagick dpkg-dev python3-markdown zip unzip \
   debootstrap desktop-file-utils lintian xvfb xdotool x11-utils
 
 log "the Linux build and its package"
@@ -52,28 +52,12 @@ mkdir -p "$dist"
 cp "$deb" "$dist/"
 tools/guide-html.py docs/guide-ru.md "$dist/guide-ru.html"
 
-# The zip: its files carry the time of the last commit, so that the same commit gives the same zip.
-stage=$root/build/release-zip
+# The zip: the same commit gives the same zip (tools/test-reproducible.sh checks it).
 folder=anketa-$version-windows
-rm -rf "$stage"
-mkdir -p "$stage/$folder"
-for arch in x64:release-win64:x86_64 x86:release-win32:i686; do
-  IFS=: read -r name build triplet <<<"$arch"
-  mkdir -p "$stage/$folder/$name"
-  cp "build/$build/anketa-student.exe" "build/$build/anketa-parent.exe" "$stage/$folder/$name/"
-  results_tool=build/$build/survey-results/survey-results.exe
-  if [ -f "$results_tool" ]; then
-    "$triplet-w64-mingw32-strip" -o "$stage/$folder/$name/survey-results.exe" "$results_tool"
-  fi
-done
-cp "$dist/guide-ru.html" "$stage/$folder/"
-epoch=$(git log -1 --format=%ct 2>/dev/null || date +%s)
-find "$stage/$folder" -exec touch -h -d "@$epoch" {} +
-(cd "$stage" && find "$folder" | LC_ALL=C sort | TZ=UTC zip -X -q -9 "$dist/$folder.zip" -@)
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)} \
+  bash tools/windows-zip.sh "$dist/$folder.zip" build/release-win64 build/release-win32 "$dist/guide-ru.html"
 
 (cd "$dist" && sha256sum -- *.deb *.zip guide-ru.html >SHA256SUMS)
 log "dist/:"
 (cd "$dist" && ls -l && cat SHA256SUMS)
-for exe in "$stage/$folder"/x64/anketa-*.exe "$stage/$folder"/x86/anketa-*.exe; do
-  log "$(basename "$(dirname "$exe")")/$(basename "$exe"): $(stat -c %s "$exe") bytes"
-done
+unzip -l "$dist/$folder.zip" | awk '/\.exe$/ {printf "[release] %s: %d bytes\n", $4, $1}'
