@@ -47,7 +47,7 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 make_work
 start_display 1024x768
 # A Russian user locale, as on the school computers.
-export LANG=ru_RU.UTF-8
+russian_locale
 make_prefix
 
 # The window with exactly this caption, waited for.

@@ -60,11 +60,19 @@ start_display() {
 
 # The user's locale is Russian, as on the school computers (the date format of the start form follows it).
 russian() { LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$@"; }
+# russian_locale: the Russian user locale in LANG for the rest of the run; where the system has not generated it, it
+# is built from the system's locale sources into the run's folder (LOCPATH), as Wine otherwise falls back to English.
+russian_locale() {
+  export LANG=ru_RU.UTF-8
+  locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
+  mkdir -p "$work/locale"
+  localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || true
+  [ -d "$work/locale/ru_RU.UTF-8" ] || fail "localedef cannot build the locale ru_RU.UTF-8 (Debian: locales)"
+  export LOCPATH=$work/locale
+}
 
 # wine_env PREFIX: the environment of a 64-bit Wine prefix at PREFIX, quiet, without the .NET and HTML engines.
 wine_env() { export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="; }
-# Only the fonts the Windows runs are made for (see fonts.conf beside this file).
-wine_run_fonts() { export FONTCONFIG_FILE="$ANKETA_ROOT/tests/windows/fonts.conf"; }
 # wine_boot LOG: creates the prefix of the environment, wineboot's output to LOG. Wine draws the window frames
 # itself, as there is no window manager.
 wine_boot() {
