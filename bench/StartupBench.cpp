@@ -1,16 +1,23 @@
-// Starts a program and its floor alternately as whole processes and times each from the moment it is
-// started until the first paint of its window; then, once the process has gone idle, takes its peak
-// resident memory and ends it. Prints each figure as a ratio to the floor's of the same pair: median,
-// least and greatest over the pairs.
+// Starts a program and its floor alternately as whole processes and times each from the moment it is started:
+// until the first paint of its window, until the window is fully painted (its last drawing before it stays
+// quiet), and, in a run of its own, until it answers a click sent as soon as the window is first painted (the
+// drop-down list of the box clicked appears); then, once the process has gone idle, takes its peak resident
+// memory and ends it. Prints each figure as a ratio to the floor's of the same pair: median, least and greatest
+// over the pairs.
 //
-// Usage: startup-bench WATCH PAIRS CAPTION NAME FLOOR_NAME -- PROGRAM [ARGS] -- FLOOR [ARGS]
-//   WATCH   x11: the first paint is the first drawing into the program's top-level window called CAPTION
-//                on the X display of $DISPLAY, as the X server's damage extension reports it;
-//           pipe: the process says itself when it has first painted, with a line on its standard output
-//                (the probe builds, for the offscreen platform, which has no display to watch).
+// Usage: startup-bench WATCH PAIRS CAPTION NAME FLOOR_NAME [--click X,Y,WIDTH,HEIGHT] -- PROGRAM [ARGS] -- FLOOR [ARGS]
+//   WATCH   x11: a paint is a drawing into the program's top-level window called CAPTION on the X display of
+//                $DISPLAY, as the X server's damage extension reports it; the answer to the click is the first
+//                drawing into a window that comes up after it;
+//           pipe: the process says itself when it has first painted and when it has answered the click, with a
+//                line on its standard output (the probe builds, for the offscreen platform, which has no display
+//                to watch; there the first paint draws the whole window at once).
 //   PAIRS   measured pairs; two more are run first and not counted (caches, the Wine server).
+//   --click the point clicked, in the window's client area of WIDTH x HEIGHT (the X window may have a frame
+//           around it, which is taken to be as wide on the left, right and bottom); without it, no click runs.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,10 +46,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
-    double Milliseconds = 0;
+    double Milliseconds = 0;         // to the first paint
+    double PaintedMilliseconds = 0;  // to the last paint before the window stays quiet
+    double ResponseMilliseconds = 0; // to the answer to the click (in the click run)
     double CpuMilliseconds = 0;
     double PeakMegabytes = 0;
 };
+
+struct Click {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// How long a window stays without drawing for it to count as fully painted.
+constexpr double QuietMs = 300;
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -169,29 +185,68 @@ public:
             xcb_damage_destroy(connection_, damage);
         damages_.clear();
         mapped_.clear();
+        mappedAfterClick_.clear();
+        main_ = 0;
+        clicked_ = false;
+        answered_ = false;
         xcb_flush(connection_);
     }
 
-    // Waits for the first paint; false after the time limit.
+    // Waits for the first paint of the window; false after the time limit.
     bool WaitPaint(double limitMs, Clock::time_point start)
+    {
+        return Wait(limitMs, start, [&] { return main_ != 0; });
+    }
+
+    // Waits until the window has not been drawn into for QuietMs; the time of its last paint, from start.
+    double WaitQuiet(double limitMs, Clock::time_point start)
+    {
+        Wait(limitMs, start, [&] { return Since(lastPaint_) >= QuietMs; });
+        return std::chrono::duration<double, std::milli>(lastPaint_ - start).count();
+    }
+
+    // Clicks at the point of the window's client area and waits for the first drawing into a window that comes
+    // up after the click; false after the time limit.
+    bool ClickAndWaitAnswer(const Click& click, double limitMs, Clock::time_point start)
+    {
+        auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, main_), nullptr);
+        auto* origin = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, main_, root_, 0, 0), nullptr);
+        if (!geometry || !origin)
+            Fail("the window went away before the click");
+        const int frame = std::max(0, (geometry->width - click.Width) / 2);
+        const int x = origin->dst_x + frame + click.X;
+        const int y = origin->dst_y + std::max(0, geometry->height - click.Height - frame) + click.Y;
+        free(geometry);
+        free(origin);
+        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, static_cast<int16_t>(x),
+                            static_cast<int16_t>(y), 0);
+        xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection_);
+        clicked_ = true;
+        return Wait(limitMs, start, [&] { return answered_; });
+    }
+
+private:
+    template <class Done> bool Wait(double limitMs, Clock::time_point start, Done done)
     {
         const int fd = xcb_get_file_descriptor(connection_);
         while (Since(start) < limitMs) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
-                const bool painted = Handle(e);
+                Handle(e);
                 free(e);
-                if (painted)
-                    return true;
             }
+            if (done())
+                return true;
             if (xcb_connection_has_error(connection_))
                 Fail("lost the X display");
             pollfd p{fd, POLLIN, 0};
-            poll(&p, 1, 20);
+            poll(&p, 1, 5);
         }
         return false;
     }
 
-private:
     void Sync() { free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
 
     xcb_atom_t Atom(const char* name)
@@ -220,7 +275,7 @@ private:
         return {};
     }
 
-    bool Handle(xcb_generic_event_t* e)
+    void Handle(xcb_generic_event_t* e)
     {
         const uint8_t type = e->response_type & 0x7F;
         if (type == XCB_CREATE_NOTIFY) {
@@ -231,16 +286,29 @@ private:
             damages_[created->window] = damage;
             xcb_flush(connection_);
         } else if (type == XCB_MAP_NOTIFY) {
-            mapped_.insert(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
+            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
+            mapped_.insert(window);
+            if (clicked_)
+                mappedAfterClick_.insert(window);
         } else if (type == XCB_DESTROY_NOTIFY) {
             const xcb_window_t window = reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window;
             damages_.erase(window);
             mapped_.erase(window);
         } else if (type == damageEvent_ + XCB_DAMAGE_NOTIFY) {
-            const xcb_window_t window = reinterpret_cast<xcb_damage_notify_event_t*>(e)->drawable;
-            return mapped_.count(window) && Caption(window) == caption_;
+            const auto* notify = reinterpret_cast<xcb_damage_notify_event_t*>(e);
+            const xcb_window_t window = notify->drawable;
+            // Reported once the damage is no longer empty: emptied, the next drawing is reported again.
+            xcb_damage_subtract(connection_, notify->damage, XCB_NONE, XCB_NONE);
+            xcb_flush(connection_);
+            if (window == main_) {
+                lastPaint_ = Clock::now();
+            } else if (!main_ && mapped_.count(window) && Caption(window) == caption_) {
+                main_ = window;
+                lastPaint_ = Clock::now();
+            } else if (clicked_ && mappedAfterClick_.count(window)) {
+                answered_ = true;
+            }
         }
-        return false;
     }
 
     std::string caption_;
@@ -250,11 +318,26 @@ private:
     uint8_t damageEvent_ = 0;
     std::map<xcb_window_t, xcb_damage_damage_t> damages_;
     std::set<xcb_window_t> mapped_;
+    std::set<xcb_window_t> mappedAfterClick_;
+    xcb_window_t main_ = 0; // the program's window, once first painted
+    Clock::time_point lastPaint_;
+    bool clicked_ = false;
+    bool answered_ = false;
 };
 
 constexpr double PaintLimitMs = 60000;
 
-Sample RunX11(X11Watch& watch, const std::vector<char*>& command)
+void Finish(pid_t pid, Sample& s)
+{
+    WaitIdle(pid);
+    s.CpuMilliseconds = CpuMilliseconds(pid);
+    s.PeakMegabytes = PeakMegabytes(pid);
+    End(pid);
+}
+
+// With a click: only the answer to it is timed, in a run of its own, so that the drawing it causes is not taken
+// for the window's own.
+Sample RunX11(X11Watch& watch, const std::vector<char*>& command, const Click* click)
 {
     watch.Reset();
     const auto start = Clock::now();
@@ -263,34 +346,57 @@ Sample RunX11(X11Watch& watch, const std::vector<char*>& command)
         End(pid);
         Fail(std::string("no paint of ") + command[0]);
     }
-    Sample s{Since(start), 0, 0};
-    WaitIdle(pid);
-    s.CpuMilliseconds = CpuMilliseconds(pid);
-    s.PeakMegabytes = PeakMegabytes(pid);
-    End(pid);
+    Sample s{Since(start)};
+    if (click) {
+        if (!watch.ClickAndWaitAnswer(*click, PaintLimitMs, start)) {
+            End(pid);
+            Fail(std::string("no answer to the click from ") + command[0]);
+        }
+        s.ResponseMilliseconds = Since(start);
+    } else {
+        s.PaintedMilliseconds = watch.WaitQuiet(PaintLimitMs, start);
+    }
+    Finish(pid, s);
     return s;
 }
 
-Sample RunPipe(const std::vector<char*>& command)
+// The probe's lines: "painted" once the window is drawn, then "answered" once the click it sent itself has
+// brought up a window (asked for with the environment's ANKETA_BENCH_CLICK).
+Sample RunPipe(const std::vector<char*>& command, const Click* click)
 {
+    if (click)
+        setenv("ANKETA_BENCH_CLICK", (std::to_string(click->X) + "," + std::to_string(click->Y)).c_str(), 1);
+    else
+        unsetenv("ANKETA_BENCH_CLICK");
     int fds[2];
     if (pipe(fds) != 0)
         Fail("pipe");
     const auto start = Clock::now();
     const pid_t pid = Start(command, fds[1]);
     close(fds[1]);
-    char c = 0;
-    pollfd p{fds[0], POLLIN, 0};
-    const bool painted = poll(&p, 1, static_cast<int>(PaintLimitMs)) > 0 && read(fds[0], &c, 1) == 1;
-    Sample s{Since(start), 0, 0};
+    auto readLine = [&] {
+        std::string line;
+        char c = 0;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, static_cast<int>(PaintLimitMs)) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    };
+    const bool painted = readLine() == "painted";
+    Sample s{Since(start)};
+    s.PaintedMilliseconds = s.Milliseconds;
     if (!painted) {
         End(pid);
         Fail(std::string("no paint reported by ") + command[0]);
     }
-    WaitIdle(pid);
-    s.CpuMilliseconds = CpuMilliseconds(pid);
-    s.PeakMegabytes = PeakMegabytes(pid);
-    End(pid);
+    if (click) {
+        if (readLine() != "answered") {
+            End(pid);
+            Fail(std::string("no answer to the click reported by ") + command[0]);
+        }
+        s.ResponseMilliseconds = Since(start);
+    }
+    Finish(pid, s);
     close(fds[0]);
     return s;
 }
@@ -325,46 +431,72 @@ void PrintFigure(const char* what, const char* unit, const std::vector<Sample>& 
 
 int main(int argc, char** argv)
 {
+    const char usage[] =
+        "usage: startup-bench x11|pipe PAIRS CAPTION NAME FLOOR_NAME [--click X,Y,WIDTH,HEIGHT] -- PROGRAM [ARGS] "
+        "-- FLOOR [ARGS]";
     if (argc < 9)
-        Fail("usage: startup-bench x11|pipe PAIRS CAPTION NAME FLOOR_NAME -- PROGRAM [ARGS] -- FLOOR [ARGS]");
+        Fail(usage);
     const std::string watchKind = argv[1];
     const int pairs = std::atoi(argv[2]);
     const std::string caption = argv[3], nameA = argv[4], nameB = argv[5];
+    std::optional<Click> click;
+    int i = 6;
+    if (std::strcmp(argv[i], "--click") == 0 && i + 1 < argc) {
+        Click c;
+        if (std::sscanf(argv[i + 1], "%d,%d,%d,%d", &c.X, &c.Y, &c.Width, &c.Height) != 4)
+            Fail(usage);
+        click = c;
+        i += 2;
+    }
     std::vector<char*> commands[2];
     int which = -1;
-    for (int i = 6; i < argc; ++i) {
+    for (; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0 && which < 1)
             ++which;
         else if (which >= 0)
             commands[which].push_back(argv[i]);
     }
     if (pairs < 1 || commands[0].empty() || commands[1].empty() || (watchKind != "x11" && watchKind != "pipe"))
-        Fail("usage: startup-bench x11|pipe PAIRS CAPTION NAME FLOOR_NAME -- PROGRAM [ARGS] -- FLOOR [ARGS]");
+        Fail(usage);
     for (auto& command : commands)
         command.push_back(nullptr);
 
     std::optional<X11Watch> watch;
     if (watchKind == "x11")
         watch.emplace(caption);
-    auto run = [&](const std::vector<char*>& command) { return watch ? RunX11(*watch, command) : RunPipe(command); };
+    auto run = [&](const std::vector<char*>& command, const Click* withClick) {
+        return watch ? RunX11(*watch, command, withClick) : RunPipe(command, withClick);
+    };
 
-    std::vector<Sample> a, b;
-    for (int i = 0; i < pairs + 2; ++i) {
+    std::vector<Sample> a, b, ca, cb;
+    for (int n = 0; n < pairs + 2; ++n) {
         // Alternate which of the two goes first, so that neither always follows the other.
-        Sample sa, sb;
-        if (i % 2 == 0) {
-            sa = run(commands[0]);
-            sb = run(commands[1]);
-        } else {
-            sb = run(commands[1]);
-            sa = run(commands[0]);
-        }
-        if (i >= 2) {
+        const bool programFirst = n % 2 == 0;
+        auto runPair = [&](Sample& sa, Sample& sb, const Click* withClick) {
+            if (programFirst) {
+                sa = run(commands[0], withClick);
+                sb = run(commands[1], withClick);
+            } else {
+                sb = run(commands[1], withClick);
+                sa = run(commands[0], withClick);
+            }
+        };
+        Sample sa, sb, csa, csb;
+        runPair(sa, sb, nullptr);
+        if (click)
+            runPair(csa, csb, &*click);
+        if (n >= 2) {
             a.push_back(sa);
             b.push_back(sb);
+            ca.push_back(csa);
+            cb.push_back(csb);
         }
     }
     PrintFigure("start to first paint", "ms", a, b, &Sample::Milliseconds, nameA, nameB);
+    if (watch)
+        PrintFigure("start to fully painted", "ms", a, b, &Sample::PaintedMilliseconds, nameA, nameB);
+    if (click)
+        PrintFigure("start to click answered", "ms", ca, cb, &Sample::ResponseMilliseconds, nameA, nameB);
     PrintFigure("CPU time until idle", "ms", a, b, &Sample::CpuMilliseconds, nameA, nameB);
     PrintFigure("peak resident memory", "MB", a, b, &Sample::PeakMegabytes, nameA, nameB);
     return 0;

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and prints every figure: the student edition's start-up as a ratio to a floor program
-# (a bare window of the start form's size with one line of text) measured in the same run, alternating whole
-# processes, under the offscreen platform, under Xvfb and, for the Windows build, under Wine; then the time
-# per call of loading, screen changes, capture, saving and a whole respondent. It prints; it judges nothing.
+# Builds the benchmarks and prints every figure: the student edition's start-up as a ratio to floor programs
+# measured in the same run, alternating whole processes, under the offscreen platform, under Xvfb and, for the
+# Windows build, under Wine; then the time per call of loading, screen changes, capture, saving and a whole
+# respondent. It prints; it judges nothing.
+#
+# The start-up is judged against the fair floor: a plain program that makes the start form's own controls at the
+# same places, in the same fonts, without the form layer (and, on Windows, with the same manifest). Against it:
+# the first paint, the window fully painted (its last drawing before it stays quiet) and the answer to a click
+# on the territory box sent as soon as the window is first painted (its list comes up). Against the bare floor
+# (one window of the form's size with one line of text): the first paint, as before.
 #
 # Usage: bench/run.sh [PAIRS]
 #   PAIRS  alternating start-up pairs per platform (default 30).
 # Builds into build/bench and build/bench-win and keeps its Wine prefix in build/bench-wine;
 # with ANKETA_BENCH_BUILD=build/NAME in build/NAME, build/NAME-win and build/NAME-wine.
+# ANKETA_BENCH_PROGRAM=DIR times the student edition of another build against the same floors: DIR/bench holds
+# its Qt build (anketa-student, bench/anketa-student-probe), DIR/bench-win its Windows build (anketa-student.exe).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,20 +24,25 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 pairs=${1:-30}
 [[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/run.sh [PAIRS]" >&2; exit 2; }
 cd "$root"
-bash tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev pkg-config xvfb g++-mingw-w64-x86-64 wine wine64 \
+bash tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev pkg-config xvfb g++-mingw-w64-x86-64 wine wine64 \
   fonts-wine
 
-jobs=$(nproc)
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 qt=$root/${ANKETA_BENCH_BUILD:-build/bench}
 win=$qt-win
 mkdir -p "$qt"
 quietly() { "$@" >"$qt/run-build.log" 2>&1 || { tail -n 30 "$qt/run-build.log" >&2; exit 1; }; }
 quietly cmake -S . -B "$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DANKETA_TESTS=ON -DANKETA_BENCH=ON
-quietly cmake --build "$qt" -j"$jobs" --target anketa-student floor-qt floor-qt-probe anketa-student-probe \
-  startup-bench engine-bench
+quietly cmake --build "$qt" -j"$jobs" --target anketa-student floor-qt floor-qt-probe floor-form-qt \
+  floor-form-qt-probe anketa-student-probe startup-bench engine-bench
 quietly cmake -S . -B "$win" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DANKETA_BACKEND=win32 \
   -DANKETA_TESTS=OFF -DANKETA_BENCH=ON
-quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32 floor-win32-resources
+quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32 floor-win32-resources floor-form-win32
+program=${ANKETA_BENCH_PROGRAM:+$(cd "$ANKETA_BENCH_PROGRAM" && pwd)}
+student_qt=${program:+$program/bench}
+student_qt=${student_qt:-$qt}
+student_win=${program:+$program/bench-win}
+student_win=${student_win:-$win}
 
 work=$(mktemp -d)
 wine_up=""
@@ -48,15 +61,24 @@ caption="Программа электронного анкетирования"
 startup="$qt/bench/startup-bench"
 cd "$work"
 
-echo "Start-up of the student edition against the floor, $pairs alternating pairs each"
-echo "(time from the process's start to the first paint of its window; CPU time and peak resident memory once idle)"
+# The territory box's middle, in the start form's client area of 481 x 354.
+click=(--click 262,146,481,354)
+echo "Start-up of the student edition against the floors, $pairs alternating pairs each"
+echo "(from the process's start; the click run is a run of its own; CPU time and peak resident memory once idle)"
 echo
-echo "offscreen platform (floor: bare Qt window with text; first paint reported by the probe builds)"
-QT_QPA_PLATFORM=offscreen "$startup" pipe "$pairs" "$caption" student floor \
-  -- "$qt/bench/anketa-student-probe" -- "$qt/bench/floor-qt-probe"
-echo "Xvfb (floor: bare Qt window with text; first paint seen by the X server's damage extension)"
-QT_QPA_PLATFORM=xcb "$startup" x11 "$pairs" "$caption" student floor \
-  -- "$qt/anketa-student" -- "$qt/bench/floor-qt"
+# qt_pair PLATFORM WATCH PROGRAM FAIR_FLOOR BARE_FLOOR
+qt_pair() {
+  echo "  fair floor: the start form's widgets made with Qt alone"
+  QT_QPA_PLATFORM=$1 "$startup" "$2" "$pairs" "$caption" student fair "${click[@]}" -- "$3" -- "$4"
+  echo "  bare floor: a Qt window with one line of text"
+  QT_QPA_PLATFORM=$1 "$startup" "$2" "$pairs" "$caption" student bare -- "$3" -- "$5"
+}
+echo "offscreen platform (first paint and the answer to a click reported by the probe builds; offscreen the"
+echo "first paint draws the whole window)"
+qt_pair offscreen pipe "$student_qt/bench/anketa-student-probe" "$qt/bench/floor-form-qt-probe" \
+  "$qt/bench/floor-qt-probe"
+echo "Xvfb (paints seen by the X server's damage extension, the click sent through its test extension)"
+qt_pair xcb x11 "$student_qt/anketa-student" "$qt/bench/floor-form-qt" "$qt/bench/floor-qt"
 
 # Wine: a prefix of its own, made once; its server kept running so that no run pays for starting it.
 wine_env "$qt-wine/prefix"
@@ -69,13 +91,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 wineserver -p 2>/dev/null || true # already up for this prefix is as good
 wine_up=1
-echo "Wine on Xvfb (floor: bare Win32 window with text, same toolchain; damage extension as above)"
-"$startup" x11 "$pairs" "$caption" student.exe floor.exe \
-  -- "$WINELOADER" "$win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32.exe"
-echo "  against the same floor with the edition's resources (manifest, icon, version information: the manifest's"
+echo "Wine on Xvfb (same toolchain; damage and test extensions as above)"
+echo "  fair floor: the start form's controls made with the system's calls alone, with the edition's resources"
+"$startup" x11 "$pairs" "$caption" student.exe fair.exe "${click[@]}" \
+  -- "$WINELOADER" "$student_win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-form-win32.exe"
+echo "  bare floor: a Win32 window with one line of text"
+"$startup" x11 "$pairs" "$caption" student.exe bare.exe \
+  -- "$WINELOADER" "$student_win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32.exe"
+echo "  the bare floor with the edition's resources (manifest, icon, version information: the manifest's"
 echo "  themed controls come from a library of their own, which the first control loads)"
-"$startup" x11 "$pairs" "$caption" student.exe floor+resources.exe \
-  -- "$WINELOADER" "$win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32-resources.exe"
+"$startup" x11 "$pairs" "$caption" student.exe bare+resources.exe \
+  -- "$WINELOADER" "$student_win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32-resources.exe"
 echo
 
 per_call() {
