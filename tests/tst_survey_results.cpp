@@ -5,6 +5,9 @@
 #include "support/ModalHelper.h"
 #include "support/Program.h"
 
+#include "catalogue/Catalogue.h"
+#include "survey-results/formats/Spss.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <sys/resource.h>
@@ -637,10 +641,10 @@ private slots:
         QTest::newRow("parents (28)")
             << 28 << "LIST /VARIABLES=file date q45_1 q45_1_text."
             << QStringList{
-                   QStringLiteral("q45_1_text,52,Замечания и предложения — Комментарий: (текст),Nominal,Input,32,Left,"
+                   QStringLiteral("q45_1_text,52,Комментарий: (текст) — Замечания и предложения,Nominal,Input,32,Left,"
                                   "A%1,A%1")
                        .arg(remarks.toUtf8().size()),
-                   "Замечания и предложения — Комментарий:,0,не отмечено",
+                   "Комментарий: — Замечания и предложения,0,не отмечено",
                    Shown("pc2/39050745.dat") + "," + today_.toString(QStringLiteral("dd.MM.yyyy")) + ",1,\"" +
                        QString(remarks).replace("\"", "\"\"") + "\"",
                };
@@ -679,6 +683,29 @@ private slots:
         const QStringList lines = printed.split(u'\n');
         for (const QString& line : expected)
             QVERIFY2(lines.contains(line), qPrintable(line + "\n---\n" + printed));
+    }
+
+    // Over the whole catalogue: the syntax's label of every variable fits SPSS, is whole characters, tells apart
+    // variables whose rows differ, and keeps a row's own words whole where they fit.
+    void spssLabelsTellVariablesApart()
+    {
+        for (const int code : QuestionnaireCodes()) {
+            const survey::Table table = survey::MakeTable(code, *FindQuestionnaire(code));
+            std::map<std::string, std::string> byLabel; // SPSS label -> the variable's whole label
+            for (const survey::Variable& v : table.Variables) {
+                const std::string label = survey::VariableLabel(v, survey::VariableLabelBytes);
+                const QString where = QStringLiteral("%1 %2: ").arg(code).arg(QString::fromStdString(v.Name));
+                QVERIFY2(label.size() <= survey::VariableLabelBytes, qPrintable(where + QString::number(label.size())));
+                QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                const QString decoded = decoder(QByteArray::fromStdString(label));
+                QVERIFY2(!decoder.hasError(), qPrintable(where + decoded));
+                if (!v.Wording.empty() && v.Wording.size() + std::strlen(" — …") < survey::VariableLabelBytes)
+                    QVERIFY2(label.starts_with(v.Wording + " — "), qPrintable(where + decoded));
+                const auto [it, added] = byLabel.emplace(label, v.Label);
+                QVERIFY2(added || it->second == v.Label,
+                         qPrintable(where + decoded + "\n  " + QString::fromStdString(it->second)));
+            }
+        }
     }
 
     void reportPage()

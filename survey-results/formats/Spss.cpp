@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Labels longer than these are cut: SPSS keeps 256 bytes of a variable label and 120 of a value label.
-constexpr std::size_t VariableLabelBytes = 250;
+// Value labels longer than this are cut: SPSS keeps 120 bytes of one.
 constexpr std::size_t ValueLabelBytes = 120;
 // Syntax lines are kept short; a long string is split into pieces joined by "+".
 constexpr std::size_t PieceBytes = 60;
@@ -63,6 +62,19 @@ bool IsString(const Variable& v)
 
 } // namespace
 
+std::string VariableLabel(const Variable& v, std::size_t maxBytes)
+{
+    if (v.Wording.empty())
+        return Label(v.Stem, maxBytes);
+    constexpr std::string_view separator = " — ", ellipsis = "…";
+    const std::string head = v.Wording + std::string(separator);
+    if (head.size() + v.Stem.size() <= maxBytes)
+        return head + v.Stem;
+    if (head.size() + ellipsis.size() < maxBytes)
+        return head + Label(v.Stem, maxBytes - head.size() - ellipsis.size()) + std::string(ellipsis);
+    return Label(v.Wording, maxBytes);
+}
+
 void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sps, bool replace)
 {
     std::string s(Utf8Bom);
@@ -87,7 +99,7 @@ void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sp
     s += ".\n\nVARIABLE LABELS";
     for (std::size_t i = 0; i < table.Variables.size(); ++i) {
         const Variable& v = table.Variables[i];
-        s += std::string(i ? "\n  /" : "\n  ") + v.Name + " " + Quoted(Label(v.Label, VariableLabelBytes));
+        s += std::string(i ? "\n  /" : "\n  ") + v.Name + " " + Quoted(VariableLabel(v, VariableLabelBytes));
     }
     s += ".\n\nVALUE LABELS";
     bool first = true;

@@ -55,6 +55,7 @@ Variable HeaderVariable(const char* name, const char* label, Source from)
     Variable v;
     v.Name = name;
     v.Label = label;
+    v.Stem = label;
     v.From = from;
     return v;
 }
@@ -107,11 +108,16 @@ Table MakeTable(int code, const Questionnaire& questionnaire)
         if (const std::u16string lead = LeadLine(q); !lead.empty())
             label += u" (" + lead + u")";
         const int options = q.OptionCount();
-        auto rowLabel = [&](int row) { return Utf8(label + u" — " + OptionLabel(q.Option(row))); };
+        const std::string stem = Utf8(label);
+        auto describe = [&](Variable& v, std::string wording) {
+            v.Stem = stem;
+            v.Wording = std::move(wording);
+            v.Label = v.Wording.empty() ? stem : stem + " — " + v.Wording;
+        };
         auto typed = [&](int row) {
             Variable v;
             v.Name = Name(position, row) + "_text";
-            v.Label = rowLabel(row) + " (текст)";
+            describe(v, Utf8(OptionLabel(q.Option(row))) + " (текст)");
             v.Meaning = Role::Typed;
             v.Question = position;
             v.Row = row;
@@ -121,7 +127,7 @@ Table MakeTable(int code, const Questionnaire& questionnaire)
         if (q.Kind() == qkSingle) {
             Variable v;
             v.Name = Name(position);
-            v.Label = Utf8(label);
+            describe(v, {});
             v.Meaning = Role::Choice;
             v.Question = position;
             std::vector<std::u16string> labels;
@@ -152,7 +158,7 @@ Table MakeTable(int code, const Questionnaire& questionnaire)
             const bool free = IsFreeText(q.Option(row));
             Variable v;
             v.Name = Name(position, row);
-            v.Label = rowLabel(row);
+            describe(v, Utf8(OptionLabel(q.Option(row))));
             v.Question = position;
             v.Row = row;
             if (combo && !free) {

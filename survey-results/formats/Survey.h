@@ -38,8 +38,10 @@ enum class Role {
 };
 
 struct Variable {
-    std::string Name;  // q12, q8_3, q8_3_text
-    std::string Label; // the question in one line, and for a row its option (UTF-8)
+    std::string Name;    // q12, q8_3, q8_3_text
+    std::string Label;   // the question in one line, and for a row its option (UTF-8)
+    std::string Stem;    // the question in one line (with a pair half's lead line)
+    std::string Wording; // the row's own words, empty for the question as a whole
     Source From = Source::Number;
     Role Meaning = Role::None;
     Level Measure = Level::Nominal;
