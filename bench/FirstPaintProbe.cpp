@@ -60,9 +60,9 @@ private:
         const QPointF local = target->mapFrom(window_.data(), QPointF(x, y));
         const QPointF global = target->mapToGlobal(local);
         QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                             Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
-                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
         clicked_ = true;
         return true;
     }
