@@ -16,7 +16,9 @@ constexpr char Help[] = R"(survey-results — сбор, проверка и об
   survey-results check ПУТЬ...                 проверить файлы
   survey-results export ПУТЬ... -o ФАЙЛ.xlsx   выгрузить в книгу Excel
   survey-results export ПУТЬ... -o ФАЙЛ.csv    выгрузить в CSV с синтаксисом SPSS
-  survey-results report ПУТЬ... -o ФАЙЛ.html   составить отчёт с диаграммами
+  survey-results report ПУТЬ... -o ФАЙЛ.html   составить отчёт с диаграммами и разрезами
+  survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ.html
+                                               сравнить два сбора (например, два года)
   survey-results ПАПКА...                      проверить папки и записать в первую
                                                results.xlsx и report.html
 
@@ -63,6 +65,8 @@ int Run(const std::vector<std::string>& args)
         return Export(rest);
     if (command == "report")
         return Report(rest);
+    if (command == "compare")
+        return Compare(rest);
     if (AllFolders(args))
         return DropFolders(args);
     if (command[0] == '-')

@@ -523,7 +523,7 @@ private slots:
             QCOMPARE(sheet["frozen"].toInt(), 1);
         }
         QCOMPARE(names, QStringList({"Сводка", "Анкета 10", "Переменные 10", "Анкета 28", "Переменные 28", "Анкета 30",
-                                     "Переменные 30"}));
+                                     "Переменные 30", "Разрезы 10", "Разрезы 28", "Разрезы 30", "Качество"}));
 
         CompareSheet(sheets[5]["rows"].toArray(), Header(30),
                      {Respondent(Turns[0], "pc1"), Respondent(Turns[1], "pc1"), Warned()});
@@ -819,6 +819,71 @@ private slots:
         QVERIFY(html.contains(".typed { table-layout: fixed; }"));
     }
 
+    // The breakdowns, the statements chart, the parents beside the pupils, the comparison of two collections and
+    // the quality flags, each checked by a Python script against counts it makes from the files' own bytes. The
+    // territories hold 9, 5, 4 and 1 pupils (the group of 4 is hidden, the group of 5 shown), some pupils gave one
+    // answer to every statement, and two files of the same bytes carry different names.
+    void breakdownsMatchCountsFromTheFiles()
+    {
+        const QString now = Output("breakdown/now"), old = Output("breakdown/old");
+        auto statements = [](int i, int factor) {
+            QStringList lines;
+            for (int n = 1; n <= 44; ++n) {
+                const int value = i == 4 ? 1 : i == 11 ? 5 : (i + n * (i % 3 + factor)) % 5 + 1;
+                lines << QStringLiteral("%1,%2,1").arg(n).arg(value);
+                if (i == 2 && n == 2)
+                    lines << QStringLiteral("2,%1,1").arg(value % 5 + 1); // two rows: no answer, with a warning
+            }
+            return lines;
+        };
+        for (const QString& folder : {now + "/pc1/again", now + "/pc2", old})
+            QVERIFY(QDir().mkpath(folder));
+        const int territories[] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 12, 12, 12, 12, 12, 19, 19, 19, 19, 3};
+        for (int i = 0; i < 19; ++i) {
+            const int age = i < 8 ? 15 : i < 13 ? 16 : i < 17 ? 17 : 14;
+            WriteLines(QStringLiteral("%1/pc1/1430%2.dat").arg(now).arg(i, 4, 10, QChar('0')),
+                       QStringList{"21.12.2026", "30", QString::number(age), QString::number(territories[i])} +
+                           statements(i, 1));
+        }
+        QVERIFY(QFile::copy(now + "/pc1/14300000.dat", now + "/pc1/copy-of-first.dat"));
+        QVERIFY(QFile::copy(now + "/pc1/14300005.dat", now + "/pc1/again/14300005.dat")); // the same name
+        for (int i = 0; i < 12; ++i) {
+            QStringList lines{"20.12.2026", "28", i % 2 ? "14" : "15", i < 6 ? "7" : "12"};
+            lines << statements(i + 3, 2);
+            if (i % 3 == 0)
+                lines << "45,1,спасибо";
+            WriteLines(QStringLiteral("%1/pc2/0905%2.dat").arg(now).arg(i, 4, 10, QChar('0')), lines);
+        }
+        for (int i = 0; i < 8; ++i) {
+            WriteLines(QStringLiteral("%1/1130%2.dat").arg(old).arg(i, 4, 10, QChar('0')),
+                       QStringList{"10.12.2025", i < 5 ? "30" : "28", "15", "7"} + statements(i + 20, 3));
+        }
+        const QString report = Output("breakdown/report.html"), workbook = Output("breakdown/results.xlsx"),
+                      compare = Output("breakdown/compare.html");
+        for (const QStringList& args :
+             {QStringList{"report", now, "-o", report}, QStringList{"export", now, "-o", workbook},
+              QStringList{"compare", old, "--", now, "-o", compare}}) {
+            const Outcome o = Tool(args);
+            QVERIFY2(o.Status == 0, qPrintable(args.join(' ') + "\n" + Why_(o)));
+        }
+        const Outcome checked = Run(QStringLiteral(PYTHON3), {QStringLiteral(TESTS_DIR "/survey_results_breakdowns.py"),
+                                                              now, old, report, workbook, compare});
+        QVERIFY2(checked.Status == 0, qPrintable(Why_(checked)));
+        QVERIFY2(checked.Out.contains(", 0 mismatches"), qPrintable(checked.Out));
+
+        // check names the files with one answer to every statement, and leaves them valid.
+        const Outcome listed = Tool({"check", now});
+        QVERIFY2(listed.Status == 0, qPrintable(Why_(listed)));
+        const QStringList notes = listed.Out.split('\n').filter(QStringLiteral(": замечание: "));
+        const QString all =
+            QStringLiteral(": замечание: один и тот же ответ на все утверждения: «%1» (файл не исключается)");
+        QCOMPARE(notes,
+                 QStringList({now + "/pc1/14300004.dat" + all.arg("Да"), now + "/pc1/14300011.dat" + all.arg("Нет"),
+                              now + "/pc2/09050001.dat" + all.arg("Да"), now + "/pc2/09050008.dat" + all.arg("Нет")}));
+        QVERIFY2(listed.Out.contains("Файлов с одним и тем же ответом на все утверждения (замечания, не ошибки): 4\n"),
+                 qPrintable(listed.Out));
+    }
+
     // An output that exists is replaced only with --force; without it nothing at all is written.
     void refusesToOverwrite_data()
     {
@@ -881,6 +946,15 @@ private slots:
                                            << "Не удалось записать файл out.xlsx: файл слишком велик" << true;
         QTest::newRow("report: disk full") << QStringList{"report", "@", "-o", "out.html"}
                                            << "Не удалось записать файл out.html: файл слишком велик" << true;
+        QTest::newRow("compare: one collection")
+            << QStringList{"compare", "@", "-o", "out.html"}
+            << "Отделите прежний сбор от нового знаком --: survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ"
+            << false;
+        QTest::newRow("compare: no new collection")
+            << QStringList{"compare", "@", "--", "-o", "out.html"}
+            << "Укажите оба сбора и выходной файл: survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ" << false;
+        QTest::newRow("compare: empty folder") << QStringList{"compare", "@", "--", "~", "-o", "out.html"}
+                                               << "Файлов результатов (*.dat) не найдено" << false;
         QTest::newRow("unknown option") << QStringList{"check", "--quick", "@"} << "Неизвестный параметр: --quick"
                                         << false;
         QTest::newRow("unknown command") << QStringList{"print", "@"} << "Нет такой команды, файла или папки: print"
@@ -921,6 +995,7 @@ private slots:
         QTest::newRow("help") << QStringList{"help"} << "survey-results — сбор, проверка";
         QTest::newRow("export --help") << QStringList{"export", "--help"} << "Использование: survey-results export";
         QTest::newRow("report --help") << QStringList{"report", "--help"} << "Использование: survey-results report";
+        QTest::newRow("compare --help") << QStringList{"compare", "--help"} << "Использование: survey-results compare";
         QTest::newRow("--version") << QStringList{"--version"} << "survey-results " ANKETA_VERSION "\n";
     }
     void helpAndVersion()

@@ -6,6 +6,7 @@
 #include "survey-results/commands/Inputs.h"
 #include "survey-results/commands/Options.h"
 #include "survey-results/commands/Progress.h"
+#include "survey-results/formats/Breakdown.h"
 #include "survey-results/formats/Failure.h"
 
 namespace survey {
@@ -18,6 +19,10 @@ constexpr char Help[] = R"(Использование: survey-results check ПУ
 и указанные файлы. Каждая ошибка и каждое предупреждение выводятся строкой
   файл:строка: ошибка: текст
   файл:строка: предупреждение: текст
+Годный файл, в котором на все утверждения анкеты (или во всех строках
+вопроса-таблицы) дан один и тот же ответ, отмечается строкой
+  файл: замечание: текст
+— это повод посмотреть на файл, а не ошибка: файл не исключается.
 В конце выводится сводка: сколько файлов прочитано, сколько годных, сколько
 с предупреждениями и с ошибками, по каждой анкете.
 
@@ -40,14 +45,25 @@ int Check(const std::vector<std::string>& args)
         throw Failure("Файлов результатов (*.dat) не найдено");
 
     CheckSummary summary;
+    SameAnswerFinder sameAnswers;
+    std::size_t flagged = 0;
     {
         Progress progress("Проверка", files.size());
         for (const InputFile& file : files) {
-            summary.Add(file, results::CheckResultFile(file.Path));
+            const results::CheckedFile checked = results::CheckResultFile(file.Path);
+            summary.Add(file, checked);
+            const std::vector<std::string> flags = sameAnswers.Flags(checked);
+            for (const std::string& flag : flags)
+                summary.Note(file.Shown + ": замечание: " + flag + " (файл не исключается)\n");
+            flagged += !flags.empty();
             progress.Advance();
         }
     }
-    console::Out(summary.Finish());
+    std::string out = summary.Finish();
+    if (flagged)
+        out += "Файлов с одним и тем же ответом на все утверждения (замечания, не ошибки): " + std::to_string(flagged) +
+               "\n";
+    console::Out(out);
     return summary.AnyInvalid() ? SomeInvalid : Success;
 }
 

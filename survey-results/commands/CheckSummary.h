@@ -14,6 +14,8 @@ class CheckSummary {
 public:
     // Prints the file's problems (buffered) and counts the file.
     void Add(const InputFile& file, const results::CheckedFile& checked);
+    // A line of its own among the problems, in the same order.
+    void Note(const std::string& line) { pending_ += line; }
     // The problems not yet printed, then the summary.
     std::string Finish();
     bool AnyInvalid() const { return all_.Invalid > 0; }

@@ -15,6 +15,7 @@ int Collect(const std::vector<std::string>& args);
 int Check(const std::vector<std::string>& args);
 int Export(const std::vector<std::string>& args);
 int Report(const std::vector<std::string>& args);
+int Compare(const std::vector<std::string>& args);
 // Folders dropped onto the program: check them, write the workbook and the report into the first one.
 int DropFolders(const std::vector<std::string>& folders);
 

@@ -1,6 +1,9 @@
 #include "survey-results/formats/Report.h"
 
 #include "survey-results/formats/AtomicFile.h"
+#include "survey-results/formats/Breakdown.h"
+#include "survey-results/formats/Comparison.h"
+#include "survey-results/formats/Html.h"
 #include "survey-results/formats/Text.h"
 
 #include "catalogue/Display.h"
@@ -12,59 +15,12 @@ namespace survey {
 
 namespace {
 
-constexpr int BarWidth = 200;
+using namespace html;
+
 // Typed answers shown under a question, the most frequent first; the workbook holds them all.
 constexpr std::size_t ShownTexts = 20;
 // The bars of a grid are shorter: its row also holds a share for each item of the scale.
 constexpr int GridBarWidth = 140;
-// Colours of the parts of a stacked bar, from the first item of a scale to its last.
-constexpr const char* Palette[] = {"#1f5f99", "#4a8fcf", "#8fbde6", "#f2b36b", "#d9722b",
-                                   "#9b9b9b", "#6b4c9a", "#b6a0d6", "#555555"};
-
-std::string Esc(std::string_view utf8) { return XmlEscape(utf8); }
-std::string Esc(std::u16string_view text) { return XmlEscape(Utf8(text)); }
-
-// A question text with its line breaks kept.
-std::string Lines(std::u16string_view text)
-{
-    std::string out;
-    std::u16string line;
-    auto flush = [&] {
-        const std::u16string trimmed = OneLine(line);
-        if (!trimmed.empty()) {
-            if (!out.empty())
-                out += "<br />";
-            out += Esc(trimmed);
-        }
-        line.clear();
-    };
-    for (char16_t c : text) {
-        if (c == u'\r' || c == u'\n')
-            flush();
-        else
-            line += c;
-    }
-    flush();
-    return out;
-}
-
-// A coordinate for SVG, which takes a decimal point whatever the language.
-std::string Point(double x)
-{
-    std::string text = DecimalComma(x, 1);
-    text[text.find(',')] = '.';
-    return text;
-}
-
-std::string Bar(long long part, long long whole)
-{
-    const double width =
-        whole > 0 ? static_cast<double>(BarWidth) * static_cast<double>(part) / static_cast<double>(whole) : 0;
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"bar\" width=\"" + std::to_string(BarWidth) +
-           "\" height=\"14\" viewBox=\"0 0 " + std::to_string(BarWidth) + " 14\"><rect x=\"0\" y=\"0\" width=\"" +
-           std::to_string(BarWidth) + "\" height=\"14\" fill=\"#eef2f6\" /><rect x=\"0\" y=\"0\" width=\"" +
-           Point(width) + "\" height=\"14\" fill=\"#1f5f99\" /></svg>";
-}
 
 struct Frequency {
     std::string Label; // escaped HTML
@@ -93,9 +49,9 @@ std::string StackedBar(const std::vector<long long>& counts, long long base, con
         if (counts[i] == 0 || base <= 0)
             continue;
         const double w = static_cast<double>(GridBarWidth) * static_cast<double>(counts[i]) / static_cast<double>(base);
-        s += "<rect x=\"" + Point(x) + "\" y=\"0\" width=\"" + Point(w) + "\" height=\"14\" fill=\"" +
-             Palette[std::min<std::size_t>(i, std::size(Palette) - 1)] + "\"><title>" + Esc(names[i]) + ": " +
-             std::to_string(counts[i]) + " (" + Percent(counts[i], base) + ")</title></rect>";
+        s += "<rect x=\"" + Point(x) + "\" y=\"0\" width=\"" + Point(w) + "\" height=\"14\" fill=\"" + Colour(i) +
+             "\"><title>" + Esc(names[i]) + ": " + std::to_string(counts[i]) + " (" + Percent(counts[i], base) +
+             ")</title></rect>";
         x += w;
     }
     return s + "</svg>";
@@ -103,18 +59,23 @@ std::string StackedBar(const std::vector<long long>& counts, long long base, con
 
 std::string Legend(const std::vector<std::u16string>& names)
 {
-    std::string s = "<p class=\"legend\">";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        s += "<span><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" "
-             "height=\"10\" fill=\"" +
-             std::string(Palette[std::min<std::size_t>(i, std::size(Palette) - 1)]) + "\" /></svg> " + Esc(names[i]) +
-             "</span>";
-    return s + "</p>";
+    std::vector<std::string> utf8;
+    std::vector<const char*> colours;
+    for (const std::u16string& name : names) {
+        colours.push_back(Colour(utf8.size()));
+        utf8.push_back(Utf8(name));
+    }
+    return html::Legend(utf8, colours);
 }
 
 class TableReport {
 public:
-    explicit TableReport(const Table& table) : t_(table), base_(static_cast<long long>(table.Rows.size())) {}
+    explicit TableReport(const Table& table)
+        : t_(table), base_(static_cast<long long>(table.Rows.size())), measures_(MeasuresOf(table)),
+          byTerritory_(BreakDown(table, measures_, GroupBy::Territory)),
+          byAge_(BreakDown(table, measures_, GroupBy::Age)), batteries_(BatteriesOf(table, measures_))
+    {
+    }
 
     std::string Html()
     {
@@ -122,12 +83,154 @@ public:
                         std::to_string(t_.Code) + ". " + Esc(t_.Source->Title) + "</h2>";
         s += "<p class=\"total\">Респондентов: <b>" + std::to_string(base_) + "</b></p>";
         s += Profile();
+        s += Quality();
+        for (const Battery& battery : batteries_)
+            if (IsStatementBattery(battery))
+                s += Diverging(battery);
         for (std::size_t i = 0; i < t_.Source->Records.size(); ++i)
             s += Question(static_cast<int>(i) + 1);
         return s + "</section>";
     }
 
 private:
+    // Flags for a person to look at, never reasons to leave a respondent out.
+    std::string Quality() const
+    {
+        std::string rows;
+        for (const Battery& battery : batteries_) {
+            long long same = 0;
+            for (const Row& row : t_.Rows)
+                same += SameAnswer(row, measures_, battery) != 0;
+            const std::string what =
+                IsStatementBattery(battery)
+                    ? "Один и тот же ответ на все утверждения (" + std::to_string(battery.Items.size()) + ")"
+                    : "Один и тот же ответ во всех строках вопроса " +
+                          Utf8(QuestionLabelOf(t_.Source->Records[static_cast<std::size_t>(battery.Question - 1)])) +
+                          " (q" + std::to_string(battery.Question) + ")";
+            rows += "<tr data-flag=\"same-answer\" data-q=\"" + std::to_string(battery.Question) + "\"><td>" +
+                    Esc(what) + "</td><td class=\"n\">" + std::to_string(same) + "</td>" + ShareCell(same, base_) +
+                    "</tr>";
+        }
+        const std::vector<std::vector<std::size_t>> alike = SameContent(t_);
+        long long files = 0;
+        for (const auto& group : alike)
+            files += static_cast<long long>(group.size());
+        rows += "<tr data-flag=\"same-content\"><td>Файлы с одинаковым содержимым под разными именами (групп: " +
+                std::to_string(alike.size()) + ")</td><td class=\"n\">" + std::to_string(files) + "</td>" +
+                ShareCell(files, base_) + "</tr>";
+        std::string s = "<div class=\"question\"><h3>Качество ответов</h3><table class=\"quality\"><thead><tr>"
+                        "<th>Признак</th><th class=\"n\">Респондентов</th><th class=\"n\">Доля</th></tr></thead>"
+                        "<tbody>" +
+                        rows + "</tbody></table>";
+        if (!alike.empty()) {
+            s += "<table class=\"alike\"><thead><tr><th>Файлы с одинаковым содержимым</th></tr></thead><tbody>";
+            for (std::size_t g = 0; g < std::min(alike.size(), ShownTexts); ++g) {
+                std::string names;
+                for (std::size_t r : alike[g])
+                    names += (names.empty() ? "" : ", ") + t_.Rows[r].File;
+                s += "<tr><td>" + Esc(names) + "</td></tr>";
+            }
+            s += "</tbody></table>";
+        }
+        return s + "<p class=\"note\">Это признаки для проверки, а не ошибки: ни один респондент не исключён. "
+                   "Одинаковые файлы под разными именами — разные респонденты (например, ученики одного класса, "
+                   "ответившие одинаково). Полный список — на листе «Качество» книги Excel и в выводе survey-results "
+                   "check.</p></div>";
+    }
+
+    // The statements as one chart, each a bar from "Нет" on the left to "Да" on the right around the middle of
+    // the neutral answer; shares of all respondents, so a bar is shorter by its missing answers.
+    std::string Diverging(const Battery& battery) const
+    {
+        constexpr double Half = 210, Height = 16;
+        // From "Нет" to "Да": the scale's items in reverse, with their colours.
+        const char* colours[] = {"#d9722b", "#f2b36b", "#c9c9c9", "#8fbde6", "#1f5f99"};
+        const std::size_t n = battery.Scale.size();
+        std::vector<std::string> names(battery.Scale.rbegin(), battery.Scale.rend());
+        std::string s = "<div class=\"question\"><h3>Утверждения: от «" + Esc(names.front()) + "» к «" +
+                        Esc(names.back()) + "»</h3>" +
+                        html::Legend(names, std::vector<const char*>(std::begin(colours), std::end(colours))) +
+                        "<table class=\"diverging\"><tbody>";
+        const std::vector<std::vector<long long>> totals = Totals(t_, measures_);
+        for (std::size_t item : battery.Items) {
+            const Measure& m = measures_[item];
+            const std::vector<long long>& counts = totals[item];
+            auto width = [&](std::size_t value) {
+                return base_ > 0 ? Half * static_cast<double>(counts[value]) / static_cast<double>(base_) : 0.0;
+            };
+            double x = Half;
+            for (std::size_t v = n; v-- > n / 2 + 1;)
+                x -= width(v);
+            x -= width(n / 2) / 2;
+            std::string bar = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Point(2 * Half) + "\" height=\"" +
+                              Point(Height) + "\" viewBox=\"0 0 " + Point(2 * Half) + " " + Point(Height) + "\">";
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t v = n - 1 - k; // the column of the k-th part from the left
+                const double w = width(v);
+                bar += "<rect x=\"" + Point(x) + "\" y=\"0\" width=\"" + Point(w) + "\" height=\"" + Point(Height) +
+                       "\" fill=\"" + colours[k] + "\"><title>" + Esc(battery.Scale[v]) + ": " +
+                       std::to_string(counts[v]) + " (" + Percent(counts[v], base_) + ")</title></rect>";
+                if (w >= 24)
+                    bar += "<text x=\"" + Point(x + w / 2) +
+                           "\" y=\"12\" text-anchor=\"middle\" font-size=\"10\" "
+                           "fill=\"" +
+                           (k == 2             ? "#222"
+                            : k == 1 || k == 3 ? "#222"
+                                               : "#fff") +
+                           "\">" + std::to_string(PercentTenths(counts[v], base_) / 10) + "</text>";
+                x += w;
+            }
+            bar += "<line x1=\"" + Point(Half) + "\" y1=\"0\" x2=\"" + Point(Half) + "\" y2=\"" + Point(Height) +
+                   "\" stroke=\"#222\" stroke-width=\"1\" /></svg>";
+            const TQuestion& q = t_.Source->Records[static_cast<std::size_t>(m.Question - 1)];
+            s += "<tr data-q=\"" + m.Name + "\"><td class=\"statement\">" + std::to_string(m.Question) + ". " +
+                 Esc(Statement(q)) + "</td><td class=\"diverging-bar\">" + bar + "</td></tr>";
+        }
+        return s +
+               "</tbody></table><p class=\"note\">Доли от всех респондентов анкеты, числа на полосах — "
+               "в процентах; середина полосы — середина ответа «" +
+               Esc(battery.Scale[n / 2]) + "».</p></div>";
+    }
+
+    // The answers to one measure by the groups of a breakdown; the groups too small to show named in a note.
+    std::string ByGroups(std::size_t item, const Breakdown& b, GroupBy by) const
+    {
+        if (b.Shown.size() + b.Hidden.size() <= 1)
+            return {};
+        const Measure& m = measures_[item];
+        const char* title = by == GroupBy::Territory ? "По территориям" : "По возрасту";
+        std::string s = "<div class=\"by\"><p class=\"byhead\">" + std::string(title) +
+                        (m.Label.empty() ? std::string() : ": " + Esc(m.Label)) + "</p>";
+        if (!b.Shown.empty()) {
+            s += "<table class=\"by\" data-q=\"" + m.Name + "\" data-by=\"" +
+                 (by == GroupBy::Territory ? "territory" : "age") + "\"><thead><tr><th>" +
+                 (by == GroupBy::Territory ? "Территория" : "Возраст") + "</th><th class=\"n\">Респондентов</th>";
+            for (const std::string& column : m.Columns)
+                s += "<th class=\"n\">" + Esc(column) + "</th>";
+            s += "</tr></thead><tbody>";
+            for (std::size_t g = 0; g < b.Shown.size(); ++g) {
+                s += "<tr data-group=\"" + std::to_string(b.Shown[g].Key) + "\"><td>" +
+                     Esc(GroupName(by, b.Shown[g].Key)) + "</td><td class=\"n\">" +
+                     std::to_string(b.Shown[g].Respondents) + "</td>";
+                for (std::size_t c = 0; c < m.Columns.size(); ++c)
+                    s += ShareCell(b.Count(measures_, item, g, c), b.Shown[g].Respondents);
+                s += "</tr>";
+            }
+            s += "</tbody></table>";
+        }
+        if (!b.Hidden.empty()) {
+            std::string names;
+            for (const Group& g : b.Hidden)
+                names += (names.empty() ? "" : "; ") + GroupName(by, g.Key);
+            s += "<p class=\"note\">Не показаны группы меньше " + std::to_string(SmallestGroup) +
+                 " респондентов (&lt;" + std::to_string(SmallestGroup) +
+                 "), чтобы по ответам нельзя было узнать "
+                 "ребёнка: " +
+                 Esc(names) + ".</p>";
+        }
+        return s + "</div>";
+    }
+
     std::string Profile()
     {
         std::map<int, long long> territories, ages;
@@ -213,7 +316,11 @@ private:
         for (const Variable* v : vs)
             if (v->Meaning == Role::Typed)
                 s += Texts(*v);
-        return s + "</div>";
+        s += "</div>";
+        for (std::size_t item = 0; item < measures_.size(); ++item)
+            if (measures_[item].Question == position)
+                s += ByGroups(item, byTerritory_, GroupBy::Territory) + ByGroups(item, byAge_, GroupBy::Age);
+        return s;
     }
 
     std::string Single(const Variable& v)
@@ -312,44 +419,10 @@ private:
 
     const Table& t_;
     long long base_;
+    std::vector<Measure> measures_;
+    Breakdown byTerritory_, byAge_;
+    std::vector<Battery> batteries_;
 };
-
-constexpr char Style[] = R"(
-body { font-family: "Liberation Sans", Arial, Helvetica, sans-serif; font-size: 14px; color: #222;
-       max-width: 1050px; margin: 0 auto; padding: 16px 24px; }
-h1 { font-size: 24px; margin: 8px 0; }
-h2 { font-size: 19px; border-bottom: 2px solid #1f5f99; padding-bottom: 4px; margin-top: 36px; }
-h3 { font-size: 14px; margin: 18px 0 4px; }
-.code { color: #777; font-weight: normal; font-size: 12px; }
-.comment { color: #555; font-size: 12px; margin: 0 0 6px; }
-.total { font-size: 15px; }
-table { border-collapse: collapse; margin: 4px 0 10px; width: 100%; }
-th, td { border-bottom: 1px solid #dde3ea; padding: 3px 6px; text-align: left; vertical-align: middle; }
-th { font-size: 12px; color: #444; }
-.n { text-align: right; white-space: nowrap; width: 4.5em; }
-.chart { width: 204px; }
-.grid .n { width: auto; }
-.grid td, .grid th { font-size: 12px; padding: 3px 4px; }
-.grid .chart { width: 144px; }
-.legend { font-size: 12px; margin: 2px 0; }
-.legend span { margin-right: 14px; white-space: nowrap; }
-.texts p { margin: 6px 0 2px; font-size: 13px; }
-.typed { table-layout: fixed; }
-.typed td { font-size: 13px; }
-.note { color: #555; font-size: 12px; margin: 2px 0 8px; }
-/* An answer typed as one long word wraps instead of running off the page. */
-td, th, li, h3, p { overflow-wrap: anywhere; word-break: break-word; }
-.skipped { color: #8a1c1c; }
-nav ul { columns: 2; }
-@media print {
-  body { max-width: none; padding: 0; font-size: 11px; }
-  nav { display: none; }
-  section { break-before: page; }
-  .question { break-inside: avoid; }
-  h2, h3 { break-after: avoid; }
-}
-@page { size: A4; margin: 14mm 12mm; }
-)";
 
 } // namespace
 
@@ -358,10 +431,7 @@ std::string ReportHtml(const Survey& survey)
     std::size_t respondents = 0;
     for (const auto& [code, table] : survey.Tables)
         respondents += table.Rows.size();
-    std::string s = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"ru\" xml:lang=\"ru\">\n"
-                    "<head><meta charset=\"utf-8\" /><title>Результаты анкетирования</title>\n<style>";
-    s += Style;
-    s += "</style></head>\n<body>\n<h1>Результаты анкетирования</h1>\n";
+    std::string s = PageStart("Результаты анкетирования");
     s += "<p>Прочитано файлов: <b>" + std::to_string(survey.Files) + "</b>; в отчёте респондентов: <b>" +
          std::to_string(respondents) + "</b>; пропущено файлов с ошибками: <b>" +
          std::to_string(survey.Invalid.size()) + "</b>.</p>\n";
@@ -379,7 +449,12 @@ std::string ReportHtml(const Survey& survey)
     s += "</ul></nav>\n";
     for (const auto& [code, table] : survey.Tables)
         s += TableReport(table).Html() + "\n";
-    return s + "</body>\n</html>\n";
+    for (const auto& [parent, pupil] : ParentPupilPairs) {
+        const auto p = survey.Tables.find(parent), q = survey.Tables.find(pupil);
+        if (p != survey.Tables.end() && q != survey.Tables.end())
+            s += PairSection(p->second, q->second) + "\n";
+    }
+    return s + PageEnd();
 }
 
 void WriteReport(const Survey& survey, const std::filesystem::path& output, bool replace)

@@ -15,13 +15,25 @@ std::string DecimalComma(double value, int decimals)
     return text;
 }
 
+long long PercentTenths(long long part, long long whole)
+{
+    // Rounded half up in whole numbers, so that 1 of 80 is 1,3 % and not 1,2 %.
+    return whole > 0 ? (part * 2000 + whole) / (2 * whole) : 0;
+}
+
 std::string Percent(long long part, long long whole)
 {
     if (whole <= 0)
         return "0 %";
-    // Tenths of a percent rounded half up, in whole numbers so that 1 of 80 is 1,3 % and not 1,2 %.
-    const long long tenths = (part * 2000 + whole) / (2 * whole);
+    const long long tenths = PercentTenths(part, whole);
     return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " %";
+}
+
+std::string PointsChange(long long tenths)
+{
+    const long long size = tenths < 0 ? -tenths : tenths;
+    const char* sign = tenths > 0 ? "+" : tenths < 0 ? "−" : "";
+    return sign + std::to_string(size / 10) + "," + std::to_string(size % 10);
 }
 
 std::u16string OneLine(std::u16string_view text)

@@ -19,6 +19,10 @@ inline std::string PathText(const std::filesystem::path& path) { return files::P
 
 // "33,3 %": one decimal, a decimal comma, as Russian readers expect; "0 %" when whole is 0.
 std::string Percent(long long part, long long whole);
+// The same share in tenths of a percent, rounded half up: 333 for 1 of 3.
+long long PercentTenths(long long part, long long whole);
+// A difference of shares in tenths of a percentage point as "+5,0", "−3,2" or "0,0".
+std::string PointsChange(long long tenths);
 // A decimal number with the given number of decimals and a decimal comma: "2,50".
 std::string DecimalComma(double value, int decimals);
 

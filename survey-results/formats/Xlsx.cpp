@@ -1,6 +1,7 @@
 #include "survey-results/formats/Xlsx.h"
 
 #include "survey-results/formats/AtomicFile.h"
+#include "survey-results/formats/Breakdown.h"
 #include "survey-results/formats/Text.h"
 #include "survey-results/formats/Zip.h"
 
@@ -166,6 +167,105 @@ void VariablesSheet(ZipWriter& zip, const Table& table)
     sheet.End();
 }
 
+// Every question by territory and by age: a row per answer with how many gave it, in all and in each group of
+// SmallestGroup respondents or more; the smaller groups are only named, below the counts.
+void BreakdownSheet(ZipWriter& zip, const Table& table)
+{
+    const std::vector<Measure> measures = MeasuresOf(table);
+    const std::vector<std::vector<long long>> totals = Totals(table, measures);
+    const std::pair<GroupBy, Breakdown> cuts[] = {{GroupBy::Territory, BreakDown(table, measures, GroupBy::Territory)},
+                                                  {GroupBy::Age, BreakDown(table, measures, GroupBy::Age)}};
+    std::vector<double> widths{12, 60, 28, 10};
+    for (const auto& [by, cut] : cuts)
+        widths.insert(widths.end(), cut.Shown.size(), 14);
+    SheetWriter sheet(zip);
+    sheet.Begin(widths);
+    sheet.StartRow();
+    for (const char* title : {"Переменная", "Вопрос", "Ответ", "Всего"})
+        sheet.Text(title, Header);
+    for (const auto& [by, cut] : cuts)
+        for (const Group& g : cut.Shown)
+            sheet.Text((by == GroupBy::Territory ? "Территория " : "Возраст: ") + GroupName(by, g.Key), Header);
+    sheet.EndRow();
+    sheet.StartRow();
+    sheet.Skip();
+    sheet.Text("Респондентов", Header);
+    sheet.Skip();
+    sheet.Number(static_cast<long long>(table.Rows.size()), Header);
+    for (const auto& [by, cut] : cuts)
+        for (const Group& g : cut.Shown)
+            sheet.Number(g.Respondents, Header);
+    sheet.EndRow();
+    for (std::size_t m = 0; m < measures.size(); ++m) {
+        const TQuestion& q = table.Source->Records[static_cast<std::size_t>(measures[m].Question - 1)];
+        std::string question = Utf8(OneLine(q.Text()));
+        if (!measures[m].Label.empty())
+            question += " — " + measures[m].Label;
+        for (std::size_t c = 0; c < measures[m].Columns.size(); ++c) {
+            sheet.StartRow();
+            sheet.Text(measures[m].Name);
+            sheet.Text(question);
+            sheet.Text(measures[m].Columns[c]);
+            sheet.Number(totals[m][c]);
+            for (const auto& [by, cut] : cuts)
+                for (std::size_t g = 0; g < cut.Shown.size(); ++g)
+                    sheet.Number(cut.Count(measures, m, g, c));
+            sheet.EndRow();
+        }
+    }
+    sheet.StartRow();
+    sheet.EndRow();
+    for (const auto& [by, cut] : cuts) {
+        if (cut.Hidden.empty())
+            continue;
+        std::string names;
+        for (const Group& g : cut.Hidden)
+            names += (names.empty() ? "" : "; ") + GroupName(by, g.Key);
+        sheet.StartRow();
+        sheet.Skip();
+        sheet.Text(std::string(by == GroupBy::Territory ? "Не показаны территории" : "Не показаны возрасты") +
+                       " с числом респондентов меньше " + std::to_string(SmallestGroup) +
+                       " (по ним можно узнать ребёнка): " + names,
+                   Wrapped);
+        sheet.EndRow();
+    }
+    sheet.End();
+}
+
+// The respondents that a person should look at, and why; none of them is left out of the other sheets.
+void QualitySheet(ZipWriter& zip, const Survey& survey)
+{
+    SheetWriter sheet(zip);
+    sheet.Begin({12, 60, 80});
+    sheet.StartRow();
+    for (const char* title : {"Код анкеты", "Файл", "Признак (для проверки; респондент не исключён)"})
+        sheet.Text(title, Header);
+    sheet.EndRow();
+    auto flag = [&sheet](int code, const std::string& file, const std::string& why) {
+        sheet.StartRow();
+        sheet.Number(code);
+        sheet.Text(file);
+        sheet.Text(why);
+        sheet.EndRow();
+    };
+    for (const auto& [code, table] : survey.Tables) {
+        const std::vector<Measure> measures = MeasuresOf(table);
+        for (const Battery& battery : BatteriesOf(table, measures))
+            for (const Row& row : table.Rows)
+                if (const int value = SameAnswer(row, measures, battery))
+                    flag(code, row.File, SameAnswerFlag(table, battery, value));
+        for (const std::vector<std::size_t>& group : SameContent(table))
+            for (std::size_t r : group) {
+                std::string others;
+                for (std::size_t o : group)
+                    if (o != r)
+                        others += (others.empty() ? "" : ", ") + table.Rows[o].File;
+                flag(code, table.Rows[r].File, "то же содержимое, что у файлов: " + TruncateUtf8(others, 30000));
+            }
+    }
+    sheet.End();
+}
+
 // What the workbook holds: the questionnaires, their respondents, the files left out.
 void SummarySheet(ZipWriter& zip, const Survey& survey)
 {
@@ -220,12 +320,17 @@ constexpr char Styles[] =
 
 void WriteXlsx(const Survey& survey, const fs::path& output, bool replace)
 {
-    // Sheets: the summary, then for each questionnaire its respondents and its variables.
+    // Sheets: the summary, then for each questionnaire its respondents and its variables, then the breakdowns and
+    // the quality flags.
     std::vector<std::string> sheetNames{"Сводка"};
     for (const auto& [code, table] : survey.Tables) {
         sheetNames.push_back("Анкета " + std::to_string(code));
         sheetNames.push_back("Переменные " + std::to_string(code));
     }
+    // After the data, so that the data sheets keep their places.
+    for (const auto& [code, table] : survey.Tables)
+        sheetNames.push_back("Разрезы " + std::to_string(code));
+    sheetNames.push_back("Качество");
 
     AtomicFile file(output);
     ZipWriter zip(file);
@@ -285,6 +390,14 @@ void WriteXlsx(const Survey& survey, const fs::path& output, bool replace)
         VariablesSheet(zip, table);
         zip.End();
     }
+    for (const auto& [code, table] : survey.Tables) {
+        zip.Begin(next());
+        BreakdownSheet(zip, table);
+        zip.End();
+    }
+    zip.Begin(next());
+    QualitySheet(zip, survey);
+    zip.End();
     zip.Finish();
     file.CommitOrRefuse(replace);
 }

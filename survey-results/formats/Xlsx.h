@@ -1,5 +1,6 @@
-// The workbook: a sheet of respondents per questionnaire with its header row frozen, and beside it a sheet that
-// explains every variable and every value with the question and option texts.
+// The workbook: a sheet of respondents per questionnaire with its header row frozen, beside it a sheet that
+// explains every variable and every value with the question and option texts and a sheet of every question by
+// territory and by age; at the end the respondents flagged for a person to look at.
 #pragma once
 
 #include "survey-results/formats/Survey.h"
