@@ -24,7 +24,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 pairs=${1:-30}
 [[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/run.sh [PAIRS]" >&2; exit 2; }
 cd "$root"
-bash tools/install-deps.sh libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev pkg-config xvfb g++-mingw-w64-x86-64 wine wine64 \
+bash tools/install-deps.sh zlib1g-dev libz-mingw-w64-dev libbenchmark-dev libxcb-damage0-dev libxcb-xtest0-dev pkg-config xvfb g++-mingw-w64-x86-64 wine wine64 \
   fonts-wine
 
 jobs=$(($(nproc) < 8 ? $(nproc) : 8))

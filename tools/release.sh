@@ -16,7 +16,7 @@ cd "$root"
 
 log() { printf '[release] %s\n' "$*"; }
 
-bash tools/install-deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686 imagemagick dpkg-dev python3-markdown zip unzip \
+bash tools/install-deps.sh zlib1g-dev libz-mingw-w64-dev g++-mingw-w64-x86-64 g++-mingw-w64-i686 imagemagick dpkg-dev python3-markdown zip unzip \
   debootstrap desktop-file-utils lintian xvfb xdotool x11-utils
 
 log "the Linux build and its package"

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh clang-format shellcheck g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 fonts-wine xvfb xdotool imagemagick \
   x11-utils debootstrap desktop-file-utils dpkg-dev lintian python3-markdown zip unzip
+# The results tool compresses its workbook with zlib, for Linux and for the Windows builds (linked statically there).
+bash tools/install-deps.sh zlib1g-dev libz-mingw-w64-dev
 # The start-up test queues a person's input through Qt's platform interface.
 bash tools/install-deps.sh qt6-base-private-dev
 # The results tool's test runs its SPSS syntax through PSPP.

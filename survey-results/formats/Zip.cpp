@@ -2,47 +2,15 @@
 
 #include "survey-results/formats/Failure.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace survey {
 
 namespace {
 
-constexpr std::size_t WindowSize = 32768;
-constexpr int HashBits = 15;
-constexpr int MaxChain = 16;
-constexpr int MinMatch = 3, MaxMatch = 258;
-constexpr std::size_t Chunk = 256 * 1024;
-
-constexpr std::array<std::uint32_t, 256> CrcTable()
-{
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-constexpr auto Table = CrcTable();
-
-// Lengths 3..258 and distances 1..32768 as base codes with extra bits (RFC 1951, 3.2.5).
-constexpr int LengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int LengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int DistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                  33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr int DistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-std::uint32_t Hash(const char* p)
-{
-    const std::uint32_t v = static_cast<unsigned char>(p[0]) << 16 | static_cast<unsigned char>(p[1]) << 8 |
-                            static_cast<unsigned char>(p[2]);
-    return (v * 2654435761u) >> (32 - HashBits);
-}
+// zlib takes its input in pieces of at most this many bytes (its counters are unsigned int).
+constexpr std::size_t Piece = std::size_t(1) << 30;
+constexpr std::size_t OutChunk = 256 * 1024;
 
 void Put16(std::string& s, std::uint32_t v)
 {
@@ -67,138 +35,42 @@ constexpr std::uint32_t DosTime = 0, DosDate = (0 << 9) | (1 << 5) | 1;
 
 } // namespace
 
-std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes)
+struct ZipWriter::Stream {
+    z_stream Z{};
+};
+
+ZipWriter::ZipWriter(AtomicFile& out) : out_(out), stream_(std::make_unique<Stream>())
 {
-    crc = ~crc;
-    for (char c : bytes)
-        crc = Table[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // Raw deflate (negative window bits: no zlib header, as a zip entry holds it), the default level.
+    if (deflateInit2(&stream_->Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw Failure("Не удалось начать сжатие книги Excel: не хватает памяти");
 }
 
-Deflater::Deflater() : head_(std::size_t(1) << HashBits, 0), chain_(WindowSize, 0) {}
+ZipWriter::~ZipWriter() { deflateEnd(&stream_->Z); }
 
-void Deflater::PutBits(std::uint32_t bits, int count, std::string& out)
+void ZipWriter::Deflate(std::string_view bytes, bool finish)
 {
-    bitBuffer_ |= std::uint64_t(bits) << bitCount_;
-    bitCount_ += count;
-    while (bitCount_ >= 8) {
-        out += static_cast<char>(bitBuffer_ & 0xFF);
-        bitBuffer_ >>= 8;
-        bitCount_ -= 8;
-    }
-}
-
-// Huffman codes go most significant bit first into the least-significant-first bit stream.
-void Deflater::PutCode(std::uint32_t code, int length, std::string& out)
-{
-    std::uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i)
-        reversed |= ((code >> i) & 1) << (length - 1 - i);
-    PutBits(reversed, length, out);
-}
-
-// The fixed literal/length code of RFC 1951, 3.2.6.
-void Deflater::Literal(unsigned char byte, std::string& out)
-{
-    if (byte < 144)
-        PutCode(0x30 + byte, 8, out);
-    else
-        PutCode(0x190 + (byte - 144), 9, out);
-}
-
-void Deflater::Match(int length, int distance, std::string& out)
-{
-    int l = 28;
-    while (LengthBase[l] > length)
-        --l;
-    const int symbol = 257 + l;
-    if (symbol < 280)
-        PutCode(static_cast<std::uint32_t>(symbol - 256), 7, out);
-    else
-        PutCode(static_cast<std::uint32_t>(0xC0 + (symbol - 280)), 8, out);
-    PutBits(static_cast<std::uint32_t>(length - LengthBase[l]), LengthExtra[l], out);
-    int d = 29;
-    while (DistanceBase[d] > distance)
-        --d;
-    PutCode(static_cast<std::uint32_t>(d), 5, out);
-    PutBits(static_cast<std::uint32_t>(distance - DistanceBase[d]), DistanceExtra[d], out);
-}
-
-void Deflater::Add(std::string_view bytes, std::string& out)
-{
-    while (!bytes.empty()) {
-        const std::string_view piece = bytes.substr(0, Chunk);
+    Entry& e = entries_.back();
+    z_stream& z = stream_->Z;
+    do {
+        const std::string_view piece = bytes.substr(0, Piece);
         bytes.remove_prefix(piece.size());
-        const std::size_t start = window_.size();
-        window_ += piece;
-        PutBits(0b010, 3, out); // a block, not the last, with the fixed codes
-        const std::size_t end = window_.size();
-        const char* data = window_.data();
-        auto insert = [&](std::size_t i) {
-            const std::uint32_t h = Hash(data + i);
-            const std::uint64_t position = base_ + i;
-            chain_[position % WindowSize] = head_[h];
-            head_[h] = static_cast<std::uint32_t>(position + 1);
-        };
-        for (std::size_t i = start; i < end;) {
-            int bestLength = 0;
-            std::size_t bestDistance = 0;
-            if (i + MinMatch <= end) {
-                const std::uint64_t position = base_ + i;
-                std::uint32_t candidate = head_[Hash(data + i)];
-                const std::size_t limit = std::min<std::size_t>(MaxMatch, end - i);
-                for (int tries = 0; candidate && tries < MaxChain; ++tries) {
-                    const std::uint64_t from = candidate - 1;
-                    if (from < base_ || position - from > WindowSize)
-                        break;
-                    const char* a = data + (from - base_);
-                    const char* b = data + i;
-                    if (a[bestLength] == b[bestLength]) {
-                        std::size_t n = 0;
-                        while (n < limit && a[n] == b[n])
-                            ++n;
-                        if (static_cast<int>(n) > bestLength) {
-                            bestLength = static_cast<int>(n);
-                            bestDistance = static_cast<std::size_t>(position - from);
-                            if (n == limit)
-                                break;
-                        }
-                    }
-                    const std::uint32_t next = chain_[from % WindowSize];
-                    if (next >= candidate)
-                        break; // the slot was taken by a later position
-                    candidate = next;
-                }
-            }
-            if (bestLength >= MinMatch) {
-                Match(bestLength, static_cast<int>(bestDistance), out);
-                for (std::size_t k = 0; k < static_cast<std::size_t>(bestLength); ++k)
-                    if (i + k + MinMatch <= end)
-                        insert(i + k);
-                i += static_cast<std::size_t>(bestLength);
-            } else {
-                if (i + MinMatch <= end)
-                    insert(i);
-                Literal(static_cast<unsigned char>(data[i]), out);
-                ++i;
-            }
-        }
-        PutCode(0, 7, out); // end of block
-        if (window_.size() > WindowSize) {
-            const std::size_t drop = window_.size() - WindowSize;
-            window_.erase(0, drop);
-            base_ += drop;
-        }
-    }
-}
-
-void Deflater::Finish(std::string& out)
-{
-    PutBits(0b011, 3, out); // the last block: empty, with the fixed codes
-    PutCode(0, 7, out);
-    if (bitCount_ > 0)
-        PutBits(0, 8 - bitCount_, out);
-    *this = Deflater();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z.avail_in = static_cast<uInt>(piece.size());
+        const int flush = finish && bytes.empty() ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            pending_.resize(OutChunk);
+            z.next_out = reinterpret_cast<Bytef*>(pending_.data());
+            z.avail_out = static_cast<uInt>(pending_.size());
+            status = deflate(&z, flush);
+            if (status == Z_STREAM_ERROR)
+                throw Failure("Не удалось сжать книгу Excel");
+            pending_.resize(pending_.size() - z.avail_out);
+            e.Compressed += pending_.size();
+            out_.Write(pending_);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    } while (!bytes.empty());
 }
 
 void ZipWriter::Begin(const std::string& name)
@@ -223,21 +95,22 @@ void ZipWriter::Begin(const std::string& name)
 void ZipWriter::Write(std::string_view bytes)
 {
     Entry& e = entries_.back();
-    e.Crc = Crc32(e.Crc, bytes);
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const std::string_view piece = rest.substr(0, Piece);
+        rest.remove_prefix(piece.size());
+        e.Crc = static_cast<std::uint32_t>(
+            crc32(e.Crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
+    }
     e.Size += bytes.size();
-    pending_.clear();
-    deflater_.Add(bytes, pending_);
-    e.Compressed += pending_.size();
-    out_.Write(pending_);
+    Deflate(bytes, false);
 }
 
 void ZipWriter::End()
 {
-    Entry& e = entries_.back();
-    pending_.clear();
-    deflater_.Finish(pending_);
-    e.Compressed += pending_.size();
-    out_.Write(pending_);
+    Deflate({}, true);
+    if (deflateReset(&stream_->Z) != Z_OK)
+        throw Failure("Не удалось сжать книгу Excel");
+    const Entry& e = entries_.back();
     std::string sizes;
     Put32(sizes, e.Crc);
     Put32(sizes, Narrow(e.Compressed));
