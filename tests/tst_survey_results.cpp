@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sys/resource.h>
@@ -198,6 +199,7 @@ void TakeTurn(const Turn& turn)
 struct Outcome {
     int Status = -1;
     QString Out, Err;
+    QByteArray OutBytes, ErrBytes; // as written, to see that they are UTF-8
 };
 
 Outcome Run(const QString& program, const QStringList& args, const QString& folder = {},
@@ -214,12 +216,14 @@ Outcome Run(const QString& program, const QStringList& args, const QString& fold
     if (!process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished();
-        return {-1, {}, QStringLiteral("timed out")};
+        return {-1, {}, QStringLiteral("timed out"), {}, {}};
     }
     Outcome o;
     o.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    o.Out = QString::fromUtf8(process.readAllStandardOutput());
-    o.Err = QString::fromUtf8(process.readAllStandardError());
+    o.OutBytes = process.readAllStandardOutput();
+    o.ErrBytes = process.readAllStandardError();
+    o.Out = QString::fromUtf8(o.OutBytes);
+    o.Err = QString::fromUtf8(o.ErrBytes);
     return o;
 }
 
@@ -344,6 +348,13 @@ QStringList RowStarting(const Block& block, const QString& first, qsizetype coun
         if (!row.isEmpty() && row[0] == first)
             return row.mid(0, count);
     return {QStringLiteral("<no row %1>").arg(first)};
+}
+
+bool IsUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
 }
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -614,6 +625,40 @@ private slots:
                 QCOMPARE(fields.value(header.indexOf(name)),
                          value.isDouble() ? QString::number(value.toInteger()) : value.toString());
         QCOMPARE(fields.value(header.indexOf("date")), QStringLiteral("05.11.2026"));
+    }
+
+    // A folder named in code page 1251 (an archive from Windows unpacked on Linux) and a file name with a control
+    // character: every output is UTF-8 and shows the names alike, each byte that makes no character and each
+    // control character as U+FFFD.
+    void namesThatAreNotText()
+    {
+        QTemporaryDir root;
+        const std::string folder = root.path().toStdString() + "/names/\xCF\xEA-5"; // "Пк-5" in code page 1251
+        std::filesystem::create_directories(std::filesystem::path(folder));
+        std::filesystem::copy_file((fixture_ + "/pc2/satisfaction.dat").toStdString(),
+                                   std::filesystem::path(folder + "/a\x1B[2Jb.dat"));
+        const QString shown = root.path() + QStringLiteral("/names/\uFFFD\uFFFD-5/a\uFFFD[2Jb.dat");
+
+        const Outcome checked = Tool({"check", root.path() + "/names"});
+        QVERIFY2(checked.Status == 0, qPrintable(Why_(checked)));
+        QVERIFY(IsUtf8(checked.OutBytes) && IsUtf8(checked.ErrBytes));
+        QVERIFY2(checked.Out.contains(shown + ":"), qPrintable(checked.Out));
+
+        const Outcome workbook = Tool({"export", root.path() + "/names", "-o", root.path() + "/out.xlsx"});
+        QVERIFY2(workbook.Status == 0, qPrintable(Why_(workbook)));
+        QVERIFY(IsUtf8(workbook.OutBytes) && IsUtf8(workbook.ErrBytes));
+        const QJsonArray sheets = ReadBack(root.path() + "/out.xlsx").array();
+        QVERIFY2(!sheets.isEmpty(), "the workbook is not valid XML in UTF-8");
+        QCOMPARE(sheets[1]["rows"][1][0].toString(), shown);
+
+        const Outcome csv = Tool({"export", root.path() + "/names", "-o", root.path() + "/out.csv"});
+        QVERIFY2(csv.Status == 0, qPrintable(Why_(csv)));
+        QVERIFY(IsUtf8(ReadBytes(root.path() + "/out-10.csv")) && IsUtf8(ReadBytes(root.path() + "/out-10.sps")));
+        QCOMPARE(ReadBack(root.path() + "/out-10.csv")["rows"][1][0].toString(), shown);
+
+        const Outcome report = Tool({"report", root.path() + "/names", "-o", root.path() + "/out.html"});
+        QVERIFY2(report.Status == 0, qPrintable(Why_(report)));
+        QVERIFY(IsUtf8(ReadBytes(root.path() + "/out.html")));
     }
 
     // PSPP runs each syntax file, reading its CSV: the labels, levels and frequencies it prints are the fixture's.

@@ -50,7 +50,8 @@ void WriteTo(bool error, std::string_view utf8)
 #ifdef _WIN32
     Write(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, stream, utf8);
 #else
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+    const std::string valid = ValidUtf8(utf8);
+    std::fwrite(valid.data(), 1, valid.size(), stream);
 #endif
 }
 

@@ -42,9 +42,9 @@ std::vector<InputFile> FindResultFiles(const std::vector<std::string>& paths, co
         std::error_code ec;
         const fs::file_status status = fs::status(root, ec);
         if (!fs::exists(status))
-            throw Failure("Нет такого файла или папки: " + given);
+            throw Failure("Нет такого файла или папки: " + ShownText(given));
         if (!fs::is_directory(status)) {
-            found.push_back({root, given}); // a file named by the user is read whatever its name
+            found.push_back({root, ShownText(given)}); // a file named by the user is read whatever its name
             continue;
         }
         if (SameFolder(root, skip))
@@ -70,7 +70,7 @@ std::vector<InputFile> FindResultFiles(const std::vector<std::string>& paths, co
                 shown.back() != static_cast<char>(fs::path::preferred_separator))
                 shown += static_cast<char>(fs::path::preferred_separator);
             shown += PathText(relative.make_preferred());
-            found.push_back({entry.path(), std::move(shown)});
+            found.push_back({entry.path(), ShownText(shown)});
         }
         if (ec)
             throw Failure(FolderError(given, ec));

@@ -15,7 +15,7 @@ AtomicFile::AtomicFile(fs::path target) : target_(std::move(target))
 
 void AtomicFile::Fail(files::Error error) const
 {
-    throw Failure("Не удалось записать файл " + PathText(target_) + ": " + ErrorText(error));
+    throw Failure("Не удалось записать файл " + ShownPath(target_) + ": " + ErrorText(error));
 }
 
 void AtomicFile::Write(std::string_view bytes)
@@ -35,7 +35,7 @@ bool AtomicFile::Commit(bool replace) { return CommitAs(target_, replace); }
 void AtomicFile::CommitOrRefuse(bool replace)
 {
     if (!Commit(replace))
-        throw Failure(AlreadyExists(PathText(target_)));
+        throw Failure(AlreadyExists(ShownPath(target_)));
 }
 
 bool AtomicFile::CommitAs(const fs::path& target, bool replace)

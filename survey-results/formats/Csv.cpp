@@ -7,8 +7,10 @@ namespace survey {
 
 namespace fs = std::filesystem;
 
-std::string CsvField(std::string_view text)
+std::string CsvField(std::string_view bytes)
 {
+    const std::string valid = ValidUtf8(bytes);
+    const std::string_view text = valid;
     const bool quoted = text.find_first_of(",;\"\r\n") != std::string_view::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quoted)

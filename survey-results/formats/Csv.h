@@ -13,9 +13,10 @@ namespace survey {
 
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// A field, quoted when it holds a comma, a semicolon (the separator of spreadsheets in Russian settings), a
-// quote, a line break or blanks at its ends; quotes inside are doubled.
-std::string CsvField(std::string_view text);
+// A field in valid UTF-8 (bytes that make no character as U+FFFD), quoted when it holds a comma, a semicolon (the
+// separator of spreadsheets in Russian settings), a quote, a line break or blanks at its ends; quotes inside are
+// doubled.
+std::string CsvField(std::string_view bytes);
 // One record: the fields joined by commas, ended by CR LF.
 std::string CsvRecord(const std::vector<std::string>& fields);
 // The records of a CSV text (a byte-order mark at its start is skipped).

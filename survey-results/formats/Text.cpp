@@ -63,12 +63,76 @@ std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes)
     return std::string(utf8.substr(0, end));
 }
 
-std::string XmlEscape(std::string_view utf8)
+namespace {
+
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+
+// The length of the UTF-8 character at i (1 for ASCII), or 0 where the bytes make none: a stray or missing
+// continuation byte, an overlong form, a surrogate, a number past U+10FFFF.
+std::size_t CharLength(std::string_view s, std::size_t i)
+{
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80)
+        return 1;
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > s.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+            return 0;
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+        (c == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// U+FFFE and U+FFFF, which are no characters.
+bool IsNonCharacter(std::string_view s, std::size_t i, std::size_t length)
+{
+    return length == 3 && s.substr(i, 2) == "\xEF\xBF" && static_cast<unsigned char>(s[i + 2]) >= 0xBE;
+}
+
+} // namespace
+
+std::string ValidUtf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = CharLength(bytes, i);
+        if (length == 0) {
+            out += Replacement;
+            ++i;
+        } else {
+            out.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+std::string ShownText(std::string_view bytes)
+{
+    std::string out;
+    for (char c : ValidUtf8(bytes))
+        if (IsControl(static_cast<unsigned char>(c)))
+            out += Replacement;
+        else
+            out += c;
+    return out;
+}
+
+std::string XmlEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t length = CharLength(text, i);
+        switch (length == 1 ? c : '\0') {
         case '&':
             out += "&amp;";
             break;
@@ -82,11 +146,13 @@ std::string XmlEscape(std::string_view utf8)
             out += "&quot;";
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                out += "\xEF\xBF\xBD";
+            if (length == 0 || IsNonCharacter(text, i, length) ||
+                (length == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+                out += Replacement;
             else
-                out += c;
+                out.append(text.substr(i, length));
         }
+        i += length == 0 ? 1 : length;
     }
     return out;
 }

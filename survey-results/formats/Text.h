@@ -29,8 +29,17 @@ std::string DecimalComma(double value, int decimals);
 // The question text in one line: its CR line breaks as spaces, runs of spaces as one.
 std::u16string OneLine(std::u16string_view text);
 
-// Text for XML and HTML character data and attribute values; characters XML cannot carry become U+FFFD.
-std::string XmlEscape(std::string_view utf8);
+// Text that is valid UTF-8: each byte that starts no UTF-8 character becomes U+FFFD, as a console window shows it.
+std::string ValidUtf8(std::string_view bytes);
+// A name as the tool shows it in every output, the console included: valid UTF-8 with the control characters as
+// U+FFFD. A folder named in another code page (an archive from Windows unpacked on Linux) keeps its Latin letters,
+// digits and signs, and can neither break a line of output nor a file format.
+std::string ShownText(std::string_view bytes);
+inline std::string ShownPath(const std::filesystem::path& path) { return ShownText(PathText(path)); }
+
+// Text for XML and HTML character data and attribute values, valid UTF-8 whatever it was given; what XML cannot
+// carry (bytes that make no character, control characters, U+FFFE and U+FFFF) becomes U+FFFD.
+std::string XmlEscape(std::string_view text);
 
 // The first bytes of a UTF-8 text, at most maxBytes, never cutting a character.
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
