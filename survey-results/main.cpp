@@ -15,7 +15,7 @@ constexpr char Help[] = R"(survey-results — сбор, проверка и об
                                                компьютеров в одну папку
   survey-results check ПУТЬ...                 проверить файлы
   survey-results export ПУТЬ... -o ФАЙЛ.xlsx   выгрузить в книгу Excel
-  survey-results export ПУТЬ... -o ФАЙЛ.csv    выгрузить в CSV с синтаксисом SPSS
+  survey-results export ПУТЬ... -o ФАЙЛ.csv    выгрузить в CSV с синтаксисом SPSS и R
   survey-results report ПУТЬ... -o ФАЙЛ.html   составить отчёт с диаграммами и разрезами
   survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ.html
                                                сравнить два сбора (например, два года)

@@ -2,7 +2,10 @@
 """Prints what a workbook or a CSV file written by survey-results holds, as JSON on standard output, read with
 Python's own zipfile, XML and csv modules, so that the tool's writers are checked by readers of their own.
 
-  survey_results_tables.py FILE.xlsx  ->  [{"name": sheet, "frozen": rows frozen, "rows": [[cell, ...], ...]}, ...]
+  survey_results_tables.py FILE.xlsx  ->  [{"name": sheet, "frozen": rows frozen, "filter": its AutoFilter's range
+                                           or null, "rows": [[cell, ...], ...], "reader": "zipfile"}, ...]
+  survey_results_tables.py --openpyxl FILE.xlsx  ->  the same as openpyxl reads it ("reader": "openpyxl"), where
+                                           openpyxl is installed (Debian: python3-openpyxl); else as above
   survey_results_tables.py FILE.csv   ->  {"bom": true|false, "rows": [[field, ...], ...]}
 
 Workbook cells are numbers or strings; a cell the sheet leaves out is null.
@@ -10,6 +13,7 @@ Workbook cells are numbers or strings; a cell the sheet leaves out is null.
 import csv
 import io
 import json
+import os
 import re
 import sys
 import zipfile
@@ -65,7 +69,55 @@ def workbook(path):
                     cells.append(None)
                 cells.append(value(cell, shared))
             rows.append(cells)
-        sheets.append({"name": sheet.get("name"), "frozen": frozen, "rows": rows})
+        auto_filter = root.find("m:autoFilter", NS)
+        sheets.append(
+            {
+                "name": sheet.get("name"),
+                "frozen": frozen,
+                "filter": auto_filter.get("ref") if auto_filter is not None else None,
+                "rows": rows,
+                "reader": "zipfile",
+            }
+        )
+    return sheets
+
+
+def workbook_openpyxl(path):
+    try:
+        import openpyxl
+    except ImportError:
+        # Debian's python3-openpyxl is there for Debian's own interpreter, which may not be the one on PATH.
+        system = "/usr/bin/python3"
+        if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
+            if not os.environ.get("SURVEY_RESULTS_TABLES_SYSTEM"):
+                os.environ["SURVEY_RESULTS_TABLES_SYSTEM"] = "1"
+                os.execv(system, [system] + sys.argv)
+        return workbook(path)
+    sheets = []
+    for ws in openpyxl.load_workbook(path, read_only=False).worksheets:
+        rows = []
+        for row in ws.iter_rows():
+            cells = []
+            for cell in row:
+                value = cell.value
+                if hasattr(value, "toordinal"):  # a date: the spreadsheets' serial day, as the XML has it
+                    value = value.toordinal() - 693594
+                elif isinstance(value, float) and value.is_integer():
+                    value = int(value)
+                cells.append(value)
+            while cells and cells[-1] is None:
+                cells.pop()
+            rows.append(cells)
+        frozen = ws.freeze_panes
+        sheets.append(
+            {
+                "name": ws.title,
+                "frozen": int(frozen[1:]) - 1 if frozen else 0,
+                "filter": ws.auto_filter.ref,
+                "rows": rows,
+                "reader": "openpyxl",
+            }
+        )
     return sheets
 
 
@@ -76,5 +128,8 @@ def table(path):
 
 
 if __name__ == "__main__":
-    path = sys.argv[1]
-    print(json.dumps(workbook(path) if path.endswith(".xlsx") else table(path), ensure_ascii=False))
+    if sys.argv[1] == "--openpyxl":
+        print(json.dumps(workbook_openpyxl(sys.argv[2]), ensure_ascii=False))
+    else:
+        path = sys.argv[1]
+        print(json.dumps(workbook(path) if path.endswith(".xlsx") else table(path), ensure_ascii=False))

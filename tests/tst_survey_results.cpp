@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,10 +233,14 @@ Outcome Tool(const QStringList& args, const QString& folder = {}, const std::fun
     return Run(QStringLiteral(SURVEY_RESULTS), args, folder, inChild);
 }
 
-// What Python's readers make of a workbook or a CSV file.
-QJsonDocument ReadBack(const QString& path)
+// What Python's readers make of a workbook or a CSV file; a workbook with `openpyxl` as openpyxl reads it, where it
+// is installed.
+QJsonDocument ReadBack(const QString& path, bool openpyxl = false)
 {
-    const Outcome o = Run(QStringLiteral(PYTHON3), {QStringLiteral(TESTS_DIR "/survey_results_tables.py"), path});
+    QStringList args{QStringLiteral(TESTS_DIR "/survey_results_tables.py")};
+    if (openpyxl)
+        args << QStringLiteral("--openpyxl");
+    const Outcome o = Run(QStringLiteral(PYTHON3), args << path);
     if (o.Status != 0)
         qWarning("%s", qPrintable(o.Err));
     return QJsonDocument::fromJson(o.Out.toUtf8());
@@ -284,6 +289,40 @@ QJsonArray Padded(QJsonArray row, qsizetype width)
     while (row.size() < width)
         row.append(QJsonValue::Null);
     return row;
+}
+
+// A spreadsheet's column name of the n-th column, 1-based: A, ..., Z, AA, ...
+QString ColumnLetters(qsizetype n)
+{
+    QString name;
+    for (; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
+    return name;
+}
+
+// A variables sheet's value labels: variable -> code -> meaning.
+std::map<QString, std::map<qint64, QString>> ValueLabels(const QJsonArray& rows)
+{
+    std::map<QString, std::map<qint64, QString>> labels;
+    QString variable;
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QJsonArray row = Padded(rows[i].toArray(), 4);
+        if (row[0].isString())
+            variable = row[0].toString();
+        else if (row[2].isDouble())
+            labels[variable][row[2].toInteger()] = row[3].toString();
+    }
+    return labels;
+}
+
+// A variables sheet's labels: variable -> question and option.
+std::map<QString, QString> VariableLabels(const QJsonArray& rows)
+{
+    std::map<QString, QString> labels;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        if (const QJsonArray row = Padded(rows[i].toArray(), 2); row[0].isString())
+            labels[row[0].toString()] = row[1].toString();
+    return labels;
 }
 
 // The report's tables, lists and headings, read as XML: per section heading (h2) and question heading (h3).
@@ -595,8 +634,8 @@ private slots:
         const Outcome o = Tool({"export", fixture_, "-o", Output("results.csv")});
         QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
         QCOMPARE(FilesIn(work_.path()).filter(QStringLiteral("results-")),
-                 QStringList({"results-10.csv", "results-10.sps", "results-28.csv", "results-28.sps", "results-30.csv",
-                              "results-30.sps"}));
+                 QStringList({"results-10.R", "results-10.csv", "results-10.sps", "results-28.R", "results-28.csv",
+                              "results-28.sps", "results-30.R", "results-30.csv", "results-30.sps"}));
         const QString today = today_.toString(QStringLiteral("dd.MM.yyyy"));
         const QJsonObject students = ReadBack(Output("results-30.csv")).object();
         QVERIFY(students["bom"].toBool());
@@ -661,12 +700,220 @@ private slots:
         QVERIFY(IsUtf8(ReadBytes(root.path() + "/out.html")));
     }
 
+    // The workbook with --labels, as openpyxl reads it (Python's own readers where it is not installed): each coded
+    // cell holds the text the variables sheet gives its code, every other cell is as without it; every data sheet has
+    // a filter over its header row and its respondents.
+    void exportWorkbookWithLabels()
+    {
+        for (const char* name : {"codes.xlsx", "labels.xlsx"}) {
+            QStringList args{"export", fixture_, "-o", Output(name), "--force"};
+            if (QByteArray(name) == "labels.xlsx")
+                args << "--labels";
+            const Outcome o = Tool(args);
+            QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        }
+        const QJsonArray codes = ReadBack(Output("codes.xlsx")).array();
+        const QJsonArray labels = ReadBack(Output("labels.xlsx"), true).array();
+        QCOMPARE(labels.size(), codes.size());
+        qInfo("labels.xlsx read by %s", qPrintable(labels[0]["reader"].toString()));
+        int dataSheets = 0, labelled = 0;
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            const QString name = codes[i]["name"].toString();
+            QCOMPARE(labels[i]["name"].toString(), name);
+            if (!name.startsWith(QStringLiteral("Анкета "))) {
+                QVERIFY2(labels[i]["filter"].isNull() && codes[i]["filter"].isNull(), qPrintable(name));
+                continue;
+            }
+            ++dataSheets;
+            const QJsonArray plain = codes[i]["rows"].toArray(), texts = labels[i]["rows"].toArray();
+            const QStringList header = Strings(plain[0].toArray());
+            const QString range = QStringLiteral("A1:%1%2").arg(ColumnLetters(header.size())).arg(plain.size());
+            QCOMPARE(codes[i]["filter"].toString(), range);
+            QCOMPARE(labels[i]["filter"].toString(), range);
+            QCOMPARE(texts.size(), plain.size());
+            const auto meanings = ValueLabels(codes[i + 1]["rows"].toArray());
+            for (qsizetype r = 0; r < plain.size(); ++r) {
+                const QJsonArray row = Padded(plain[r].toArray(), header.size());
+                const QJsonArray got = Padded(texts[r].toArray(), header.size());
+                for (qsizetype c = 0; c < header.size(); ++c) {
+                    QJsonValue expected = row[c];
+                    const auto variable = meanings.find(header[c]);
+                    if (r > 0 && expected.isDouble() && variable != meanings.end()) {
+                        const auto meaning = variable->second.find(expected.toInteger());
+                        QVERIFY2(meaning != variable->second.end(), qPrintable(name + " " + header[c]));
+                        expected = meaning->second;
+                        ++labelled;
+                    }
+                    QVERIFY2(got[c] == expected, qPrintable(QStringLiteral("%1 row %2, %3: %4")
+                                                                .arg(name)
+                                                                .arg(r)
+                                                                .arg(header[c], QJsonDocument(got).toJson())));
+                }
+            }
+        }
+        QCOMPARE(dataSheets, 3);
+        QVERIFY(labelled > 100);
+    }
+
+    // With --missing-codes a blank answer says why it is blank: -1 no answer, -2 two choices ticked (the warned
+    // file's first statement); typed texts stay blank and every other field is as without it.
+    void exportMissingCodes()
+    {
+        const QString folder = Output("missing");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* name : {"plain.csv", "codes.csv"}) {
+            QStringList args{"export", fixture_, "-o", folder + "/" + name, "--force"};
+            if (QByteArray(name) == "codes.csv")
+                args << "--missing-codes";
+            const Outcome o = Tool(args);
+            QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        }
+        std::map<QString, int> counts;
+        for (const int code : {10, 28, 30}) {
+            const QJsonArray plain =
+                ReadBack(QStringLiteral("%1/plain-%2.csv").arg(folder).arg(code))["rows"].toArray();
+            const QJsonArray coded =
+                ReadBack(QStringLiteral("%1/codes-%2.csv").arg(folder).arg(code))["rows"].toArray();
+            QCOMPARE(coded.size(), plain.size());
+            const QStringList header = Strings(plain[0].toArray());
+            for (qsizetype r = 1; r < plain.size(); ++r) {
+                const QStringList was = Strings(plain[r].toArray()), now = Strings(coded[r].toArray());
+                QCOMPARE(now.size(), was.size());
+                for (qsizetype c = 0; c < was.size(); ++c) {
+                    const QString where = QStringLiteral("%1 row %2 %3: %4").arg(code).arg(r).arg(header[c], now[c]);
+                    if (!was[c].isEmpty() || header[c].endsWith(QStringLiteral("_text"))) {
+                        QVERIFY2(now[c] == was[c], qPrintable(where));
+                        continue;
+                    }
+                    QVERIFY2(now[c] == "-1" || now[c] == "-2", qPrintable(where));
+                    ++counts[now[c]];
+                }
+            }
+        }
+        QCOMPARE(counts["-2"], 1);
+        const QJsonArray pupils = ReadBack(folder + "/codes-30.csv")["rows"].toArray();
+        QCOMPARE(Strings(pupils[3].toArray()).value(Header(30).indexOf("q1")), QStringLiteral("-2"));
+
+        // The workbook's variables sheet explains the codes; with --labels the cell says it in words.
+        const Outcome o = Tool({"export", fixture_, "-o", folder + "/labels.xlsx", "--labels", "--missing-codes"});
+        QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        const QJsonArray sheets = ReadBack(folder + "/labels.xlsx", true).array();
+        QCOMPARE(sheets[5]["name"].toString(), QStringLiteral("Анкета 30"));
+        const QJsonArray warned = Padded(sheets[5]["rows"].toArray()[3].toArray(), Header(30).size());
+        QCOMPARE(warned[Header(30).indexOf("q1")].toString(),
+                 QStringLiteral("неоднозначно: отмечено несколько вариантов"));
+        QCOMPARE(warned[Header(30).indexOf("q2")].toString(), QStringLiteral("Да"));
+        const auto meanings = ValueLabels(sheets[6]["rows"].toArray());
+        QCOMPARE(meanings.at("q1").at(-1), QStringLiteral("нет ответа: вопрос не задан или пропущен"));
+        QCOMPARE(meanings.at("q1").at(-2), QStringLiteral("неоднозначно: отмечено несколько вариантов"));
+        QVERIFY(!meanings.at("territory").contains(-1));
+
+        // No valid file leaves a single choice without its answer; a table row without one gives -1 all the same.
+        const survey::Table table = survey::MakeTable(30, *FindQuestionnaire(30));
+        survey::Row row;
+        row.Numbers.assign(static_cast<std::size_t>(table.NumberSlots), survey::NotGiven);
+        const survey::Variable& q1 = table.Variables[static_cast<std::size_t>(Header(30).indexOf("q1"))];
+        QCOMPARE(survey::CellOf(row, q1).Type, survey::Cell::Empty);
+        const survey::Cell code = survey::CellOf(row, q1, {false, true});
+        QVERIFY(code.Type == survey::Cell::Number && code.Value == -1);
+        QCOMPARE(survey::CellOf(row, q1, {true, true}).Utf8, "нет ответа: вопрос не задан или пропущен");
+    }
+
+    // Base R runs each questionnaire's script as the export wrote it (codes, codes of the missing answers, the
+    // options' texts): every column is read, carries its variable's label from the variables sheet, and its values
+    // are the workbook's with --labels, coded variables as factors, a missing answer as NA.
+    void rScriptReadsEveryVariable_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("codes") << QStringList{};
+        QTest::newRow("missing codes") << QStringList{"--missing-codes"};
+        QTest::newRow("labels") << QStringList{"--labels", "--missing-codes"};
+    }
+    void rScriptReadsEveryVariable()
+    {
+        QFETCH(QStringList, options);
+        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
+        if (rscript.isEmpty()) {
+            if (qEnvironmentVariableIsSet("ANKETA_NO_SKIP"))
+                QFAIL("Rscript is missing (Debian: r-base-core)");
+            QSKIP("Rscript is not installed (Debian: r-base-core)");
+        }
+        if (!QFile::exists(Output("labels.xlsx"))) {
+            const Outcome o = Tool({"export", fixture_, "-o", Output("labels.xlsx"), "--labels", "--force"});
+            QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        }
+        const QJsonArray sheets = ReadBack(Output("labels.xlsx")).array();
+        const QString folder =
+            Output(QStringLiteral("r-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        const Outcome exported =
+            Tool(QStringList{"export", fixture_, "-o", folder + "/results.csv", "--force"} << options);
+        QVERIFY2(exported.Status == 1, qPrintable(Why_(exported)));
+        WriteBytes(folder + "/driver.R",
+                   "code <- commandArgs(trailingOnly = TRUE)[1]\n"
+                   "source(paste0(\"results-\", code, \".R\"), encoding = \"UTF-8\")\n"
+                   "out <- character(0)\n"
+                   "for (n in names(results)) {\n"
+                   "  x <- results[[n]]\n"
+                   "  v <- ifelse(is.na(x), \"\\001NA\", as.character(x))\n"
+                   "  out <- c(out, paste(n, class(x)[1], attr(x, \"label\"), paste(v, collapse = \"\\037\"),"
+                   " sep = \"\\036\"))\n"
+                   "}\n"
+                   "writeLines(enc2utf8(out), paste0(\"r-\", code, \".txt\"), useBytes = TRUE)\n");
+        int questionnaires = 0;
+        for (qsizetype s = 1; s < sheets.size(); s += 2, ++questionnaires) {
+            if (!sheets[s]["name"].toString().startsWith(QStringLiteral("Анкета ")))
+                break; // the breakdowns follow the data
+            const QString code = sheets[s]["name"].toString().section(u' ', 1);
+            const Outcome o = Run(QStringLiteral("env"), {"LC_ALL=C.UTF-8", rscript, "driver.R", code}, folder);
+            QVERIFY2(o.Status == 0 && !o.Err.contains(QStringLiteral("Warning")), qPrintable(Why_(o)));
+            const QStringList lines =
+                QString::fromUtf8(ReadBytes(folder + "/r-" + code + ".txt")).split(u'\n', Qt::SkipEmptyParts);
+            const QJsonArray rows = sheets[s]["rows"].toArray();
+            const QStringList header = Strings(rows[0].toArray());
+            const auto labels = VariableLabels(sheets[s + 1]["rows"].toArray());
+            const auto meanings = ValueLabels(sheets[s + 1]["rows"].toArray());
+            QCOMPARE(lines.size(), header.size());
+            for (qsizetype c = 0; c < header.size(); ++c) {
+                const QStringList column = lines[c].split(QChar(0x1e));
+                const QString& name = header[c];
+                QCOMPARE(column.value(0), name);
+                QCOMPARE(column.value(2), labels.at(name));
+                const QString kind = column.value(1);
+                const QString expectedKind = name == "date"            ? "Date"
+                                             : meanings.contains(name) ? (kind == "ordered" ? "ordered" : "factor")
+                                             : name.endsWith("_text") || !name.contains(QRegularExpression("^q\\d"))
+                                                 ? "character"
+                                                 : "integer";
+                QVERIFY2(kind == expectedKind, qPrintable(code + " " + name + ": " + kind));
+                const QStringList values = column.value(3).split(QChar(0x1f));
+                QCOMPARE(values.size(), rows.size() - 1);
+                for (qsizetype r = 1; r < rows.size(); ++r) {
+                    const QJsonValue cell = Padded(rows[r].toArray(), header.size())[c];
+                    const QString expected = cell.isNull() ? QStringLiteral("\001NA")
+                                             : name == "date"
+                                                 ? QDate(1899, 12, 30).addDays(cell.toInteger()).toString(Qt::ISODate)
+                                             : cell.isDouble() ? QString::number(cell.toInteger())
+                                                               : cell.toString();
+                    QVERIFY2(values[r - 1] == expected, qPrintable(QStringLiteral("%1 row %2 %3: %4, expected %5")
+                                                                       .arg(code)
+                                                                       .arg(r)
+                                                                       .arg(name, values[r - 1], expected)));
+                }
+            }
+        }
+        QCOMPARE(questionnaires, 3);
+        // The scales are ordered factors: the pupils' statements.
+        QVERIFY(QString::fromUtf8(ReadBytes(folder + "/r-30.txt")).contains(QStringLiteral("q1\x1eordered\x1e")));
+    }
+
     // PSPP runs each syntax file, reading its CSV: the labels, levels and frequencies it prints are the fixture's.
     void spssSyntaxThroughPspp_data()
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("commands");
         QTest::addColumn<QStringList>("expected"); // lines of PSPP's CSV output
+        QTest::addColumn<QStringList>("options");  // of the export
         QTest::newRow("pupils (30)") << 30 << "FREQUENCIES /VARIABLES=q1 territory age_code."
                                      << QStringList{
                                             "q1,7,Вопрос 1. Я имею хорошие и прочные знания по всем предметам,Ordinal,"
@@ -681,7 +928,8 @@ private slots:
                                             "Valid,12 лет (6 класс),1,33.3%,33.3%,33.3%",
                                             ",13 лет (6 класс),1,33.3%,33.3%,66.7%",
                                             ",другой возраст (6 класс),1,33.3%,33.3%,100.0%",
-                                        };
+                                        }
+                                     << QStringList{};
         const QString remarks = QString::fromUtf16(ParentRemarks);
         QTest::newRow("parents (28)")
             << 28 << "LIST /VARIABLES=file date q45_1 q45_1_text."
@@ -692,7 +940,8 @@ private slots:
                    "Комментарий: — Замечания и предложения,0,не отмечено",
                    Shown("pc2/39050745.dat") + "," + today_.toString(QStringLiteral("dd.MM.yyyy")) + ",1,\"" +
                        QString(remarks).replace("\"", "\"\"") + "\"",
-               };
+               }
+            << QStringList{};
         QTest::newRow("additional education (10)")
             << 10 << "LIST /VARIABLES=q1_1 q1_8_text q27_14 q31 q31_7_text q33 q33_3_text."
             << QStringList{
@@ -701,27 +950,48 @@ private slots:
                    "Вопрос 29. Ваш ребенок занимается:,1,во Дворце",
                    ",3,в другом УДО (указать)",
                    "4," + RankOther + ",3,1,\"" + QString(Why).replace("\"", "\"\"") + "\",3," + Elsewhere,
-               };
+               }
+            << QStringList{};
+        // The codes of the missing answers are declared missing, with their meanings; the two choices of the warned
+        // file are counted apart from the valid answers.
+        QTest::newRow("missing codes (30)")
+            << 30 << "FREQUENCIES /VARIABLES=q1."
+            << QStringList{"q1,7,Вопрос 1. Я имею хорошие и прочные знания по всем "
+                           "предметам,Ordinal,Input,8,Right,F2.0,"
+                           "F2.0,-2; -1",
+                           ",-1[a],нет ответа: вопрос не задан или пропущен",
+                           "Missing,неоднозначно: отмечено несколько вариантов,1,33.3%,,"}
+            << QStringList{"--missing-codes"};
+        // With --labels the syntax reads the options' texts as strings.
+        QTest::newRow("labels (30)") << 30 << "FREQUENCIES /VARIABLES=q1 territory."
+                                     << QStringList{",,Frequency,Percent,Valid Percent,Cumulative Percent",
+                                                    "Valid,\"Скорее да, чем нет\",1,33.3%,50.0%,50.0%",
+                                                    "Missing,,1,33.3%,,", "Valid,Воскресенский р-н,2,66.7%,66.7%,66.7%"}
+                                     << QStringList{"--labels"};
     }
     void spssSyntaxThroughPspp()
     {
         QFETCH(int, code);
         QFETCH(QString, commands);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, options);
         if (QStringLiteral(PSPP).isEmpty())
             QSKIP("PSPP is not installed (Debian: pspp)");
-        if (!QFile::exists(Output(QStringLiteral("results-%1.sps").arg(code)))) {
-            const Outcome o = Tool({"export", fixture_, "-o", Output("results.csv"), "--force"});
+        const QString folder = options.isEmpty() ? work_.path() : Output("pspp" + options.join(QString()));
+        QVERIFY(QDir().mkpath(folder));
+        if (!QFile::exists(QStringLiteral("%1/results-%2.sps").arg(folder).arg(code))) {
+            const Outcome o =
+                Tool(QStringList{"export", fixture_, "-o", folder + "/results.csv", "--force"} << options);
             QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
         }
-        const QString job = Output(QStringLiteral("job-%1.sps").arg(code));
+        const QString job = QStringLiteral("%1/job-%2.sps").arg(folder).arg(code);
         WriteBytes(job, QStringLiteral("INSERT FILE='results-%1.sps'.\nDISPLAY DICTIONARY.\n%2\n")
                             .arg(code)
                             .arg(commands)
                             .toUtf8());
-        const Outcome o = Run(QStringLiteral(PSPP), {"-O", "format=csv", "-o", "pspp.csv", job}, work_.path());
+        const Outcome o = Run(QStringLiteral(PSPP), {"-O", "format=csv", "-o", "pspp.csv", job}, folder);
         QVERIFY2(o.Status == 0, qPrintable(Why_(o)));
-        const QString printed = QString::fromUtf8(ReadBytes(Output("pspp.csv")));
+        const QString printed = QString::fromUtf8(ReadBytes(folder + "/pspp.csv"));
         QVERIFY2(!printed.contains(QStringLiteral("error"), Qt::CaseInsensitive) &&
                      !printed.contains(QStringLiteral("warning"), Qt::CaseInsensitive),
                  qPrintable(printed));

@@ -11,8 +11,9 @@ bash tools/install-deps.sh clang-format shellcheck g++-mingw-w64-x86-64 g++-ming
 bash tools/install-deps.sh zlib1g-dev libz-mingw-w64-dev
 # The start-up test queues a person's input through Qt's platform interface.
 bash tools/install-deps.sh qt6-base-private-dev
-# The results tool's test runs its SPSS syntax through PSPP.
-bash tools/install-deps.sh pspp
+# The results tool's test runs its SPSS syntax through PSPP and its R scripts through base R, and reads its workbook
+# back with openpyxl.
+bash tools/install-deps.sh pspp r-base-core python3-openpyxl
 # The screen-reader test reads the student edition through AT-SPI, on a session bus of its own.
 bash tools/install-deps.sh at-spi2-core python3-pyatspi dbus-x11
 # The C++ sources as .clang-format lays them out.

@@ -5,6 +5,7 @@
 #include "survey-results/commands/ReadTables.h"
 #include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Failure.h"
+#include "survey-results/formats/RScript.h"
 #include "survey-results/formats/Spss.h"
 #include "survey-results/formats/Text.h"
 #include "survey-results/formats/Xlsx.h"
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char ExportHelp[] = R"(Использование: survey-results export ПУТЬ... -o ФАЙЛ [--force]
+constexpr char ExportHelp[] =
+    R"(Использование: survey-results export ПУТЬ... -o ФАЙЛ [--labels] [--missing-codes] [--force]
 
 Выгружает ответы из годных файлов результатов (*.dat) в указанных папках
 и файлах: по таблице на каждую анкету, по строке на респондента. Столбцы:
@@ -27,12 +29,24 @@ constexpr char ExportHelp[] = R"(Использование: survey-results expo
   q8_3_text  текст, введённый в строке 3 вопроса 8.
 Файлы с ошибками пропускаются и перечисляются.
 
-  -o results.xlsx  книга Excel: лист с ответами и лист с пояснением всех
-                   переменных и значений для каждой анкеты;
-  -o results.csv   для каждой анкеты results-КОД.csv (UTF-8, RFC 4180)
-                   и results-КОД.sps — синтаксис SPSS/PSPP, который читает его
-                   с метками переменных и значений и шкалами измерения;
+  -o results.xlsx  книга Excel: лист с ответами (с фильтром в строке
+                   заголовков) и лист с пояснением всех переменных
+                   и значений для каждой анкеты;
+  -o results.csv   для каждой анкеты results-КОД.csv (UTF-8, RFC 4180),
+                   results-КОД.sps — синтаксис SPSS/PSPP, который читает его
+                   с метками переменных и значений и шкалами измерения,
+                   и results-КОД.R — сценарий R (без пакетов): факторы
+                   с текстами вариантов и метки переменных;
+  --labels         писать в ячейки тексты вариантов ответа вместо их кодов
+                   («Скорее да, чем нет» вместо 2, «отмечено» вместо 1);
+  --missing-codes  писать в ячейки без ответа код причины вместо пустоты:
+                   -1 — ответа нет (вопрос не задан или пропущен),
+                   -2 — отмечено несколько вариантов; синтаксис SPSS
+                   объявляет их пропусками, R читает их как NA;
   --force          заменить существующие файлы (без него они не заменяются).
+
+Без --labels и --missing-codes файлы те же, что и прежде: коды вариантов,
+пустая ячейка — ответа нет или он неоднозначен.
 
 Код завершения: 0 — выгружены все файлы, 1 — выгрузка записана, но файлы
 с ошибками пропущены, 2 — выгрузка не выполнена.
@@ -58,7 +72,7 @@ std::vector<std::string> Shown(const std::vector<fs::path>& paths)
 }
 
 // One CSV per questionnaire beside `output` ("results.csv" gives "results-30.csv"), each followed by the SPSS
-// syntax file that reads it ("results-30.sps").
+// syntax and the R script that read it ("results-30.sps", "results-30.R").
 std::vector<fs::path> CsvOutputs(const fs::path& output, const Survey& survey)
 {
     std::vector<fs::path> paths;
@@ -66,6 +80,7 @@ std::vector<fs::path> CsvOutputs(const fs::path& output, const Survey& survey)
         const std::string stem = PathText(output.stem()) + "-" + std::to_string(code);
         paths.push_back(output.parent_path() / PathFromUtf8(stem + ".csv"));
         paths.push_back(output.parent_path() / PathFromUtf8(stem + ".sps"));
+        paths.push_back(output.parent_path() / PathFromUtf8(stem + ".R"));
     }
     return paths;
 }
@@ -74,10 +89,11 @@ std::vector<fs::path> CsvOutputs(const fs::path& output, const Survey& survey)
 
 int Export(const std::vector<std::string>& args)
 {
-    const std::optional<Options> parsed = ParseOptions(args, true, ExportHelp);
+    const std::optional<Options> parsed = ParseOptions(args, true, ExportHelp, true);
     if (!parsed)
         return Success;
     const Options& options = *parsed;
+    const Coding coding{options.Labels, options.MissingCodes};
     const bool xlsx = EndsWith(options.Output, ".xlsx");
     if (!options.Output.empty() && !xlsx && !EndsWith(options.Output, ".csv"))
         throw Failure("Формат выгрузки задаётся расширением файла: .xlsx или .csv, а не " + options.Output);
@@ -86,7 +102,7 @@ int Export(const std::vector<std::string>& args)
     if (xlsx) {
         RefuseExisting({options.Output}, options.Force);
         const Survey survey = ReadTables(files, "Выгрузка");
-        WriteXlsx(survey, output, options.Force);
+        WriteXlsx(survey, output, options.Force, coding);
         ReportWritten({options.Output});
         return survey.Invalid.empty() ? Success : SomeInvalid;
     }
@@ -95,9 +111,10 @@ int Export(const std::vector<std::string>& args)
     RefuseExisting(Shown(outputs), options.Force);
     std::size_t i = 0;
     for (const auto& [code, table] : survey.Tables) {
-        WriteCsv(table, outputs[i], options.Force);
-        WriteSpssSyntax(table, outputs[i], outputs[i + 1], options.Force);
-        i += 2;
+        WriteCsv(table, outputs[i], options.Force, coding);
+        WriteSpssSyntax(table, outputs[i], outputs[i + 1], options.Force, coding);
+        WriteRScript(table, outputs[i], outputs[i + 2], options.Force, coding);
+        i += 3;
     }
     ReportWritten(Shown(outputs));
     return survey.Invalid.empty() ? Success : SomeInvalid;

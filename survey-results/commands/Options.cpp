@@ -8,7 +8,8 @@
 
 namespace survey {
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, bool takesOutput, const char* help)
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, bool takesOutput, const char* help,
+                                    bool exportChoices)
 {
     Options options;
     bool onlyPaths = false;
@@ -22,6 +23,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, bool t
             options.Help = true;
         } else if (arg == "--force" || arg == "-f") {
             options.Force = true;
+        } else if (exportChoices && arg == "--labels") {
+            options.Labels = true;
+        } else if (exportChoices && arg == "--missing-codes") {
+            options.MissingCodes = true;
         } else if (takesOutput && (arg == "-o" || arg == "--output")) {
             if (i + 1 >= args.size())
                 throw Failure("После " + arg + " нужно указать имя файла");

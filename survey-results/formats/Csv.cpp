@@ -85,7 +85,7 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text)
     return records;
 }
 
-void WriteCsv(const Table& table, const fs::path& csv, bool replace)
+void WriteCsv(const Table& table, const fs::path& csv, bool replace, const Coding& coding)
 {
     AtomicFile file(csv);
     file.Write(Utf8Bom);
@@ -99,7 +99,7 @@ void WriteCsv(const Table& table, const fs::path& csv, bool replace)
         for (std::size_t i = 0; i < table.Variables.size(); ++i) {
             if (i)
                 record += ',';
-            const Cell cell = CellOf(row, table.Variables[i]);
+            const Cell cell = CellOf(row, table.Variables[i], coding);
             switch (cell.Type) {
             case Cell::Empty:
                 break;

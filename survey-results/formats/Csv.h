@@ -23,6 +23,6 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
 
 // The table as CSV: a header row of the variable names, then a record per respondent.
-void WriteCsv(const Table& table, const std::filesystem::path& csv, bool replace);
+void WriteCsv(const Table& table, const std::filesystem::path& csv, bool replace, const Coding& coding = {});
 
 } // namespace survey

@@ -46,18 +46,12 @@ std::string Quoted(std::string_view utf8)
 std::string Label(std::string_view text, std::size_t maxBytes) { return TruncateUtf8(text, maxBytes); }
 
 // The widest text of a string variable in bytes, at least 1.
-std::size_t Width(const Table& table, const Variable& v)
+std::size_t Width(const Table& table, const Variable& v, const Coding& coding)
 {
     std::size_t width = 1;
     for (const Row& row : table.Rows)
-        width = std::max(width, CellOf(row, v).Utf8.size());
+        width = std::max(width, CellOf(row, v, coding).Utf8.size());
     return std::min<std::size_t>(width, 32767);
-}
-
-bool IsString(const Variable& v)
-{
-    return v.From == Source::File || v.From == Source::TerritoryName || v.From == Source::AgeName ||
-           v.From == Source::Text;
 }
 
 } // namespace
@@ -75,14 +69,24 @@ std::string VariableLabel(const Variable& v, std::size_t maxBytes)
     return Label(v.Wording, maxBytes);
 }
 
-void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sps, bool replace)
+void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sps, bool replace, const Coding& coding)
 {
     std::string s(Utf8Bom);
     s += "* Encoding: UTF-8.\n";
     s += "* Анкета " + std::to_string(table.Code) + " «" + Utf8(table.Source->Title) + "»: ответы " +
          std::to_string(table.Rows.size()) + " респондентов.\n";
     s += "* Файл данных " + PathText(csv.filename()) + " ищется в текущей папке: откройте этот файл из той же папки\n";
-    s += "* или укажите в /FILE полный путь к нему.\n\n";
+    s += "* или укажите в /FILE полный путь к нему.\n";
+    if (coding.Labels)
+        s += CommentLines("В ячейках тексты вариантов ответа, а не их коды: такие переменные читаются как строки без "
+                          "меток значений (коды даёт выгрузка без --labels).",
+                          "* ");
+    s += CommentLines(MissingNote(coding), "* ");
+    if (coding.MissingCodes && !coding.Labels)
+        s += "* Коды -1 и -2 объявлены ниже пользовательскими пропусками (MISSING VALUES).\n";
+    if (coding.Labels && !coding.MissingCodes)
+        s += "* Пустые ячейки ответов объявлены ниже пользовательскими пропусками (MISSING VALUES).\n";
+    s += "\n";
 
     s += "GET DATA\n  /TYPE=TXT\n  /FILE=" + Quoted(PathText(csv.filename())) + "\n  /ENCODING='UTF8'\n";
     s += "  /ARRANGEMENT=DELIMITED\n  /DELCASE=LINE\n  /FIRSTCASE=2\n  /DELIMITERS=\",\"\n  /QUALIFIER='\"'\n";
@@ -91,8 +95,8 @@ void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sp
         s += "\n    " + v.Name + " ";
         if (v.From == Source::Date)
             s += "EDATE10";
-        else if (IsString(v))
-            s += "A" + std::to_string(Width(table, v));
+        else if (WrittenAsText(v, coding))
+            s += "A" + std::to_string(Width(table, v, coding));
         else
             s += "F2.0";
     }
@@ -101,17 +105,34 @@ void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sp
         const Variable& v = table.Variables[i];
         s += std::string(i ? "\n  /" : "\n  ") + v.Name + " " + Quoted(VariableLabel(v, VariableLabelBytes));
     }
-    s += ".\n\nVALUE LABELS";
-    bool first = true;
-    for (const Variable& v : table.Variables) {
-        if (v.Values.empty())
-            continue;
-        s += std::string(first ? "\n  " : "\n  /") + v.Name;
-        first = false;
-        for (const auto& [value, text] : v.Values)
-            s += "\n    " + std::to_string(value) + " " + Quoted(Label(text, ValueLabelBytes));
-    }
     s += ".\n\n";
+    std::string labels;
+    bool first = true;
+    const bool declared = coding.MissingCodes && !coding.Labels;
+    for (const Variable& v : table.Variables) {
+        if (v.Values.empty() || WrittenAsText(v, coding))
+            continue;
+        labels += std::string(first ? "\n  " : "\n  /") + v.Name;
+        first = false;
+        auto values = v.Values;
+        if (declared && MayBeMissing(v))
+            values.insert(values.end(), MissingValues().begin(), MissingValues().end());
+        for (const auto& [value, text] : values)
+            labels += "\n    " + std::to_string(value) + " " + Quoted(Label(text, ValueLabelBytes));
+    }
+    if (!labels.empty())
+        s += "VALUE LABELS" + labels + ".\n\n";
+    // The codes, or with the options' texts a blank cell.
+    const bool blank = coding.Labels && !coding.MissingCodes;
+    std::string missing;
+    for (const Variable& v : table.Variables)
+        if ((declared || blank) && MayBeMissing(v))
+            missing += "\n    " + v.Name;
+    if (!missing.empty())
+        s +=
+            "MISSING VALUES" + missing +
+            (blank ? std::string(" (' ')") : " (" + std::to_string(Ambiguous) + ", " + std::to_string(NotGiven) + ")") +
+            ".\n\n";
     for (Level level : {Level::Nominal, Level::Ordinal}) {
         std::string names;
         for (const Variable& v : table.Variables)

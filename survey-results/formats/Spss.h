@@ -19,6 +19,6 @@ std::string VariableLabel(const Variable& v, std::size_t maxBytes);
 
 // Writes `sps`, which reads `csv` from the folder it is opened in.
 void WriteSpssSyntax(const Table& table, const std::filesystem::path& csv, const std::filesystem::path& sps,
-                     bool replace);
+                     bool replace, const Coding& coding = {});
 
 } // namespace survey

@@ -181,7 +181,36 @@ Table MakeTable(int code, const Questionnaire& questionnaire)
     return t;
 }
 
-Cell CellOf(const Row& row, const Variable& variable)
+const std::vector<std::pair<int, std::string>>& MissingValues()
+{
+    static const std::vector<std::pair<int, std::string>> values{
+        {NotGiven, "нет ответа: вопрос не задан или пропущен"},
+        {Ambiguous, "неоднозначно: отмечено несколько вариантов"}};
+    return values;
+}
+
+std::string MissingNote(const Coding& coding)
+{
+    const std::string& notGiven = MissingValues()[0].second;
+    const std::string& ambiguous = MissingValues()[1].second;
+    if (!coding.MissingCodes)
+        return "Пустая ячейка ответа: " + notGiven + " или " + ambiguous +
+               ". Различить эти случаи позволяет выгрузка с --missing-codes (коды -1 и -2).";
+    if (coding.Labels)
+        return "Ячейка без ответа называет его причину: «" + notGiven + "» или «" + ambiguous + "».";
+    return "Коды пропусков в ячейках ответов: -1 — " + notGiven + ", -2 — " + ambiguous +
+           ". Пусты только ячейки текстов, которых не ввели.";
+}
+
+bool MayBeMissing(const Variable& v) { return v.From == Source::Number && v.Meaning != Role::Ticked; }
+
+bool IsText(const Variable& v)
+{
+    return v.From == Source::File || v.From == Source::TerritoryName || v.From == Source::AgeName ||
+           v.From == Source::Text;
+}
+
+Cell CellOf(const Row& row, const Variable& variable, const Coding& coding)
 {
     Cell cell;
     auto text = [&cell](std::string utf8) {
@@ -191,6 +220,21 @@ Cell CellOf(const Row& row, const Variable& variable)
     auto number = [&cell](long long value) {
         cell.Type = Cell::Number;
         cell.Value = value;
+    };
+    auto labelOf = [](const std::vector<std::pair<int, std::string>>& values, long long value) -> const std::string* {
+        for (const auto& [code, label] : values)
+            if (code == value)
+                return &label;
+        return nullptr;
+    };
+    auto coded = [&](long long value) {
+        if (value < 0 && !coding.MissingCodes)
+            return;
+        const std::string* label = labelOf(value < 0 ? MissingValues() : variable.Values, value);
+        if (coding.Labels && label)
+            text(*label);
+        else
+            number(value);
     };
     switch (variable.From) {
     case Source::File:
@@ -202,23 +246,20 @@ Cell CellOf(const Row& row, const Variable& variable)
         cell.Utf8 = row.Date;
         break;
     case Source::Territory:
-        number(row.Territory);
+        coded(row.Territory);
         break;
     case Source::TerritoryName:
         text(TerritoryName(row.Territory));
         break;
     case Source::Age:
-        number(row.Age);
+        coded(row.Age);
         break;
     case Source::AgeName:
         text(AgeDescription(row.Age));
         break;
-    case Source::Number: {
-        const std::int16_t value = row.Numbers[static_cast<std::size_t>(variable.Slot)];
-        if (value >= 0)
-            number(value);
+    case Source::Number:
+        coded(row.Numbers[static_cast<std::size_t>(variable.Slot)]);
         break;
-    }
     case Source::Text: {
         const std::u16string& value = row.Texts[static_cast<std::size_t>(variable.Slot)];
         if (!value.empty())

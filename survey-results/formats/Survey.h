@@ -90,7 +90,28 @@ struct Cell {
     std::string Utf8;    // Text, and Date as dd.mm.yyyy
 };
 
-Cell CellOf(const Row& row, const Variable& variable);
+// How the answer cells are written. By default a code and a blank cell for an answer that is not there, as every
+// reader of the earlier exports expects; on request the options' texts, and codes that say why a cell is blank.
+struct Coding {
+    bool Labels = false;       // the option's text (the value label) instead of its code
+    bool MissingCodes = false; // NotGiven and Ambiguous written as -1 and -2 (or their meanings) instead of blank
+};
+
+// The meanings of NotGiven and Ambiguous, for the variables sheet, the syntax and the R script.
+const std::vector<std::pair<int, std::string>>& MissingValues();
+// What a blank answer cell, or a code -1 or -2, says under this coding: one paragraph for the readers' notes.
+std::string MissingNote(const Coding& coding);
+// A coded answer that can be missing: a single choice, a rating or a rank (a check box is 0 or 1).
+bool MayBeMissing(const Variable& v);
+// A variable whose cells are texts whatever the coding: the file, the names, the typed answers.
+bool IsText(const Variable& v);
+// Its cells are texts under this coding: also the coded variables when the options' texts are written.
+inline bool WrittenAsText(const Variable& v, const Coding& coding)
+{
+    return IsText(v) || (coding.Labels && !v.Values.empty());
+}
+
+Cell CellOf(const Row& row, const Variable& variable, const Coding& coding = {});
 
 // The variables of a questionnaire.
 Table MakeTable(int code, const Questionnaire& questionnaire);

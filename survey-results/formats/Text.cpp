@@ -53,6 +53,26 @@ std::u16string OneLine(std::u16string_view text)
     return out;
 }
 
+std::string CommentLines(std::string_view utf8, std::string_view prefix, std::size_t width)
+{
+    std::string out, line;
+    auto flush = [&] {
+        out += std::string(prefix) + line + "\n";
+        line.clear();
+    };
+    while (!utf8.empty()) {
+        const std::size_t space = utf8.find(' ');
+        const std::string_view word = utf8.substr(0, space);
+        if (!line.empty() && line.size() + 1 + word.size() > width)
+            flush();
+        line += (line.empty() ? "" : " ") + std::string(word);
+        utf8.remove_prefix(space == std::string_view::npos ? utf8.size() : space + 1);
+    }
+    if (!line.empty())
+        flush();
+    return out;
+}
+
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes)
 {
     if (utf8.size() <= maxBytes)

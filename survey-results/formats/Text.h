@@ -41,6 +41,9 @@ inline std::string ShownPath(const std::filesystem::path& path) { return ShownTe
 // carry (bytes that make no character, control characters, U+FFFE and U+FFFF) becomes U+FFFD.
 std::string XmlEscape(std::string_view text);
 
+// A text as comment lines of about `width` bytes, broken at spaces, each line begun with `prefix` ("* ", "# ").
+std::string CommentLines(std::string_view utf8, std::string_view prefix, std::size_t width = 140);
+
 // The first bytes of a UTF-8 text, at most maxBytes, never cutting a character.
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 

@@ -5,6 +5,8 @@
 #include "survey-results/formats/Text.h"
 #include "survey-results/formats/Zip.h"
 
+#include <algorithm>
+
 namespace survey {
 
 namespace fs = std::filesystem;
@@ -69,11 +71,19 @@ public:
     void Skip() { ++column_; }
     void EndRow()
     {
+        columns_ = std::max(columns_, column_);
         buffer_ += "</row>";
         if (buffer_.size() > 1 << 16)
             Put({});
     }
-    void End() { Put("</sheetData></worksheet>"); }
+    // Ends the sheet; with `filter` its header row gets the spreadsheets' filter buttons over the rows written.
+    void End(bool filter = false)
+    {
+        std::string end = "</sheetData>";
+        if (filter && columns_ > 0)
+            end += "<autoFilter ref=\"A1:" + ColumnName(columns_ - 1) + std::to_string(row_) + "\"/>";
+        Put(end + "</worksheet>");
+    }
 
 private:
     void Ref(Style style)
@@ -91,7 +101,7 @@ private:
 
     ZipWriter& zip_;
     std::string buffer_;
-    std::size_t row_ = 0, column_ = 0;
+    std::size_t row_ = 0, column_ = 0, columns_ = 0;
 };
 
 void Part(ZipWriter& zip, const std::string& name, const std::string& content)
@@ -119,7 +129,7 @@ void WriteCell(SheetWriter& sheet, const Cell& cell)
     }
 }
 
-void DataSheet(ZipWriter& zip, const Table& table)
+void DataSheet(ZipWriter& zip, const Table& table, const Coding& coding)
 {
     SheetWriter sheet(zip);
     std::vector<double> widths;
@@ -135,14 +145,15 @@ void DataSheet(ZipWriter& zip, const Table& table)
     for (const Row& row : table.Rows) {
         sheet.StartRow();
         for (const Variable& v : table.Variables)
-            WriteCell(sheet, CellOf(row, v));
+            WriteCell(sheet, CellOf(row, v, coding));
         sheet.EndRow();
     }
-    sheet.End();
+    sheet.End(true);
 }
 
-// Variable | Question and option | Value | Meaning: a row per variable, then a row per value label.
-void VariablesSheet(ZipWriter& zip, const Table& table)
+// Variable | Question and option | Value | Meaning: what the blank cells say, then a row per variable, then a row
+// per value label.
+void VariablesSheet(ZipWriter& zip, const Table& table, const Coding& coding)
 {
     SheetWriter sheet(zip);
     sheet.Begin({16, 90, 10, 50});
@@ -150,12 +161,19 @@ void VariablesSheet(ZipWriter& zip, const Table& table)
     for (const char* title : {"Переменная", "Вопрос и вариант ответа", "Значение", "Смысл значения"})
         sheet.Text(title, Header);
     sheet.EndRow();
+    sheet.StartRow();
+    sheet.Text("Пропуски", Header);
+    sheet.Text(MissingNote(coding), Wrapped);
+    sheet.EndRow();
     for (const Variable& v : table.Variables) {
         sheet.StartRow();
         sheet.Text(v.Name, Header);
         sheet.Text(v.Label, Wrapped);
         sheet.EndRow();
-        for (const auto& [value, label] : v.Values) {
+        auto values = v.Values;
+        if (coding.MissingCodes && MayBeMissing(v))
+            values.insert(values.end(), MissingValues().begin(), MissingValues().end());
+        for (const auto& [value, label] : values) {
             sheet.StartRow();
             sheet.Skip();
             sheet.Skip();
@@ -318,7 +336,7 @@ constexpr char Styles[] =
 
 } // namespace
 
-void WriteXlsx(const Survey& survey, const fs::path& output, bool replace)
+void WriteXlsx(const Survey& survey, const fs::path& output, bool replace, const Coding& coding)
 {
     // Sheets: the summary, then for each questionnaire its respondents and its variables, then the breakdowns and
     // the quality flags.
@@ -369,7 +387,20 @@ void WriteXlsx(const Survey& survey, const fs::path& output, bool replace)
         rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + RelNs + "/worksheet\" Target=\"worksheets/sheet" + n +
                 ".xml\"/>";
     }
-    workbook += "</sheets></workbook>";
+    workbook += "</sheets>";
+    // The filters of the data sheets, named as the spreadsheets name them, so that every reader finds them.
+    std::string filters;
+    std::size_t dataSheet = 1;
+    for (const auto& [code, table] : survey.Tables) {
+        const std::string last = ColumnName(table.Variables.size() - 1);
+        filters += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(dataSheet) +
+                   "\" hidden=\"1\">&apos;" + XmlEscape(sheetNames[dataSheet]) + "&apos;!$A$1:$" + last + "$" +
+                   std::to_string(table.Rows.size() + 1) + "</definedName>";
+        dataSheet += 2;
+    }
+    if (!filters.empty())
+        workbook += "<definedNames>" + filters + "</definedNames>";
+    workbook += "</workbook>";
     rels += "<Relationship Id=\"rId" + std::to_string(sheetNames.size() + 1) + "\" Type=\"" + RelNs +
             "/styles\" Target=\"styles.xml\"/></Relationships>";
     Part(zip, "xl/workbook.xml", workbook);
@@ -384,10 +415,10 @@ void WriteXlsx(const Survey& survey, const fs::path& output, bool replace)
     zip.End();
     for (const auto& [code, table] : survey.Tables) {
         zip.Begin(next());
-        DataSheet(zip, table);
+        DataSheet(zip, table, coding);
         zip.End();
         zip.Begin(next());
-        VariablesSheet(zip, table);
+        VariablesSheet(zip, table, coding);
         zip.End();
     }
     for (const auto& [code, table] : survey.Tables) {

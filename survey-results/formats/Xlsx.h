@@ -9,6 +9,6 @@
 
 namespace survey {
 
-void WriteXlsx(const Survey& survey, const std::filesystem::path& output, bool replace);
+void WriteXlsx(const Survey& survey, const std::filesystem::path& output, bool replace, const Coding& coding = {});
 
 } // namespace survey
