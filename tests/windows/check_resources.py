@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that each delivered .exe of the Windows builds is what a school's IT person expects of it: the right
 machine type, stripped, the emblem as its icon in the usual sizes, Russian version information with the project's
-version, and an application manifest with themed controls, no elevation and the DPI awareness the build asked for.
+version, and an application manifest without elevation: for the editions with themed controls and the DPI awareness
+the build asked for, for the results tool (a console program) with long paths and UTF-8 as its code page.
 
 Usage: tests/windows/check_resources.py BUILD_FOLDER...
 Each folder is a configured and built Windows build; its CMakeCache.txt says the version and the DPI option,
@@ -17,6 +18,10 @@ EDITIONS = {
     "anketa-student.exe": PRODUCT + ": Социальный опыт 6 класс, Обучающийся",
     "anketa-parent.exe": PRODUCT + ": Социальный опыт 6 класс, Родитель",
 }
+TOOLS = {"survey-results.exe": PRODUCT + ": сбор, проверка и обработка файлов результатов"}
+PROGRAMS = {**EDITIONS, **TOOLS}
+# Where a build puts each program, beside its folder's name.
+PLACES = {"survey-results.exe": "survey-results/survey-results.exe"}
 MACHINES = {"x86_64": 0x8664, "i686": 0x14C}
 ICON_SIZES = {16, 32, 48, 256}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
@@ -153,7 +158,7 @@ def check_version(resources, name, version, faults):
         "ProductName": PRODUCT,
         "ProductVersion": version,
         "FileVersion": version,
-        "FileDescription": EDITIONS[name],
+        "FileDescription": PROGRAMS[name],
         "OriginalFilename": name,
     }
     for entry, text in expected.items():
@@ -164,7 +169,7 @@ def check_version(resources, name, version, faults):
         faults.append(f"the version information does not declare Russian, Unicode: {translations}")
 
 
-def check_manifest(resources, version, dpi_aware, faults):
+def check_manifest(resources, name, version, dpi_aware, faults):
     data = resources.get((RT_MANIFEST, 1))
     if data is None:
         faults.append("no application manifest (resource 24/1)")
@@ -183,12 +188,21 @@ def check_manifest(resources, version, dpi_aware, faults):
         for d in root.iter(ASM1 + "assemblyIdentity")
         if d.get("name") == "Microsoft.Windows.Common-Controls"
     ]
-    if not controls or controls[0].get("version") != "6.0.0.0":
-        faults.append("the manifest does not ask for common controls 6 (themed controls)")
     levels = [e.get("level") for e in root.iter(ASM3 + "requestedExecutionLevel")]
     if levels != ["asInvoker"]:
         faults.append(f"the manifest's execution level is {levels}, expected asInvoker")
     awareness = [e.text for e in root.iter() if e.tag.endswith("}dpiAwareness")]
+    if name in TOOLS:
+        settings = {e.tag.split("}")[-1]: (e.text or "").strip() for e in root.iter() if "}" in e.tag}
+        if settings.get("longPathAware") != "true":
+            faults.append("the tool's manifest does not declare long paths (longPathAware)")
+        if settings.get("activeCodePage") != "UTF-8":
+            faults.append("the tool's manifest does not make UTF-8 its code page (activeCodePage)")
+        if awareness:
+            faults.append(f"a console program declares DPI awareness {awareness}")
+        return
+    if not controls or controls[0].get("version") != "6.0.0.0":
+        faults.append("the manifest does not ask for common controls 6 (themed controls)")
     if dpi_aware and awareness != ["PerMonitorV2"]:
         faults.append(f"the build asks for DPI awareness, the manifest declares {awareness}")
     if not dpi_aware and awareness:
@@ -206,7 +220,7 @@ def check_exe(path, machine, version, dpi_aware):
     resources = image.resources()
     check_icon(resources, faults)
     check_version(resources, path.name, version, faults)
-    check_manifest(resources, version, dpi_aware, faults)
+    check_manifest(resources, path.name, version, dpi_aware, faults)
     return faults
 
 
@@ -228,8 +242,8 @@ def main(folders):
         settings = cache(folder)
         machine = MACHINES[settings["ANKETA_MINGW_PREFIX"].split("-")[0]]
         dpi_aware = settings.get("ANKETA_WIN32_DPI_AWARE", "ON").upper() in ("ON", "TRUE", "1", "YES")
-        for name in EDITIONS:
-            path = folder / name
+        for name in PROGRAMS:
+            path = folder / PLACES.get(name, name)
             faults = check_exe(path, machine, settings["CMAKE_PROJECT_VERSION"], dpi_aware) if path.exists() else [
                 "not built"
             ]
