@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -503,6 +504,10 @@ private slots:
                                                                  << ""
                                                                  << "???\nёлка?"
                                                                  << "???\nёлка?";
+        QTest::newRow("pasted byte-order mark at the start") << ""
+                                                             << "" << QStringLiteral("\uFEFFтекст\uFEFF") << ""
+                                                             << "?текст?"
+                                                             << "?текст?";
         QTest::newRow("earlier text saved again as one line") << "прежний\nответ"
                                                               << ""
                                                               << ""
@@ -561,6 +566,36 @@ private slots:
         QCOMPARE(onScreen, shown);
         QCOMPARE(MemoText(), kept);
         QCOMPARE(OtvetForm->OtvetMemo.Lines().size(), kept.isEmpty() ? 0 : kept.count(u'\n') + 1);
+        OtvetForm->OtvetMemo.Clear();
+    }
+
+    // Pasted bytes are decoded as UTF-8; a byte-order mark at their start is a character the code page lacks, shown
+    // as "?" as the others are.
+    void pastedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a byte-order mark at the start")
+            << QByteArray("\xEF\xBB\xBF\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82") << "?текст";
+        QTest::newRow("a byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << "?";
+        QTest::newRow("no byte-order mark") << QByteArray("\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82") << "текст";
+    }
+    void pastedBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        ModalHelper modals;
+        QString onScreen;
+        modals.ThenClose([&](QWidget*) {
+            auto* data = new QMimeData;
+            data->setData(QStringLiteral("text/plain"), bytes);
+            QApplication::clipboard()->setMimeData(data);
+            QTest::keyClick(MemoWidget(), Qt::Key_V, Qt::ControlModifier);
+            onScreen = MemoWidget()->toPlainText();
+        });
+        OtvetForm->ShowModal();
+        QVERIFY(modals.AllAnswered());
+        QCOMPARE(onScreen, shown);
         OtvetForm->OtvetMemo.Clear();
     }
 

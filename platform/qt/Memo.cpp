@@ -65,6 +65,11 @@ protected:
         if (!source->hasText())
             return;
         String text = FromQt(source->text());
+        // Qt drops a byte-order mark at the start of the bytes it decodes; the paste hook is to see it, as it sees
+        // every other character that is no text of the memo.
+        if (source->data(QStringLiteral("text/plain")).startsWith("\xEF\xBB\xBF") &&
+            (text.empty() || text.front() != u'\uFEFF'))
+            text.insert(text.begin(), u'\uFEFF');
         if (owner_->OnPaste)
             owner_->OnPaste(text);
         Insert(ToQt(text));
