@@ -16,6 +16,7 @@ unsigned char AnketaCode = 0;
 std::unique_ptr<std::vector<std::u16string>> ResultLines = std::make_unique<std::vector<std::u16string>>();
 std::function<const Questionnaire*(int)> QuestionnaireSource = FindQuestionnaire;
 std::function<ui::DateTime()> ResultClock = [] { return ui::Now(); };
+std::function<std::u16string(const ui::DateTime&)> ResultFileNamer = ResultFileName;
 TAnswersForm* AnswersForm = nullptr;
 
 namespace {
@@ -69,14 +70,15 @@ std::string RowName(const char* prefix, int k, const char* suffix)
 
 const ui::Font SansSerif13{u"MS Sans Serif", 13};
 
-// The working folder by its full path, as last seen: when the program started, when a questionnaire began and
-// at each saving. A folder removed while the program runs can no longer tell its path; the result files then
-// go to the path it had, so that they are saved again as soon as a folder stands there anew.
+// A folder removed while the program runs can no longer tell its path; the result files then go to the path it
+// had, so that they are saved again as soon as a folder stands there anew.
 std::filesystem::path& KnownWorkingFolder()
 {
     static std::filesystem::path folder;
     return folder;
 }
+
+} // namespace
 
 const std::filesystem::path& WorkingFolder()
 {
@@ -87,10 +89,12 @@ const std::filesystem::path& WorkingFolder()
     return KnownWorkingFolder();
 }
 
+namespace {
 [[maybe_unused]] const bool WorkingFolderAtStart = !WorkingFolder().empty();
+} // namespace
 
-// A path as text for a message. Where a name is not text (on a system whose names are bytes, a folder named in
-// another code page), its ASCII characters stand as they are and every other byte or unit as "?".
+// Where a name is not text (on a system whose names are bytes, a folder named in another code page), its ASCII
+// characters stand as they are and every other byte or unit as "?".
 std::u16string PathText(const std::filesystem::path& path)
 {
     try {
@@ -115,8 +119,6 @@ std::u16string PathText(const std::filesystem::path& path)
     }
     return text;
 }
-
-} // namespace
 
 std::u16string ResultFileName(const ui::DateTime& m)
 {
@@ -513,9 +515,24 @@ void TAnswersForm::ExitButClick()
     NextBut.SetEnabled(true);
 }
 
+ui::WriteResult WriteResultFile(const std::filesystem::path& folder, ui::DateTime moment, const std::string& bytes,
+                                std::filesystem::path& path)
+{
+    ui::WriteResult result;
+    // A name already taken belongs to an earlier respondent: take the name of a later moment instead.
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        path = folder / std::filesystem::path(ResultFileNamer(moment));
+        result = ui::WriteNewFile(path, bytes);
+        if (result.Status != ui::WriteStatus::NameTaken)
+            break;
+        moment = AddMilliseconds(moment, 1);
+    }
+    return result;
+}
+
 bool TAnswersForm::SaveResultFile()
 {
-    std::filesystem::path path;
+    std::filesystem::path folder, path;
     ui::WriteResult result;
     // Nothing may escape from here: the respondent's answers exist only in this form until they are saved.
     try {
@@ -524,26 +541,19 @@ bool TAnswersForm::SaveResultFile()
             bytes += ToCp1251(line);
             bytes += "\r\n";
         }
-        const std::filesystem::path& folder = WorkingFolder();
-        ui::DateTime moment = ResultClock();
-        // A name already taken belongs to an earlier respondent: take the name of a later moment instead.
-        for (int attempt = 0; attempt < 100000; ++attempt) {
-            path = folder / std::filesystem::path(ResultFileName(moment));
-            result = ui::WriteNewFile(path, bytes);
-            if (result.Status != ui::WriteStatus::NameTaken)
-                break;
-            moment = AddMilliseconds(moment, 1);
-        }
+        folder = WorkingFolder();
+        result = WriteResultFile(folder, ResultClock(), bytes, path);
     } catch (const std::exception&) {
         result = {ui::WriteStatus::Failed, {}};
     }
     if (result.Status == ui::WriteStatus::Written)
         return true;
-    std::u16string text = u"Не удалось сохранить ответы в файл \"" + PathText(path) + u"\".";
+    std::u16string text;
     if (result.Status == ui::WriteStatus::NameTaken)
-        text += u"\rВсе имена файлов заняты.";
-    else if (!result.Reason.empty())
-        text += u"\r" + result.Reason;
+        text = u"Не удалось сохранить ответы в папку \"" + PathText(folder) + u"\".\rВсе имена файлов заняты.";
+    else
+        text = u"Не удалось сохранить ответы в файл \"" + PathText(path) + u"\"." +
+               (result.Reason.empty() ? u"" : u"\r" + result.Reason);
     ui::ShowErrorBox(text);
     return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/System.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,11 +31,24 @@ extern std::unique_ptr<std::vector<std::u16string>> ResultLines;
 extern std::function<const Questionnaire*(int)> QuestionnaireSource;
 // Where the result file takes its moment of saving from.
 extern std::function<ui::DateTime()> ResultClock;
+// How a moment of saving names the result file: ResultFileName.
+extern std::function<std::u16string(const ui::DateTime&)> ResultFileNamer;
 
 // The result file's name for a moment of saving: last digit of the day and of the hour, minute,
 // second and the first two characters of the millisecond text, then ".dat".
 std::u16string ResultFileName(const ui::DateTime& moment);
 ui::DateTime AddMilliseconds(const ui::DateTime& moment, long long milliseconds);
+
+// The working folder by its full path, as last seen (when the program started, when a questionnaire began and at
+// each saving).
+const std::filesystem::path& WorkingFolder();
+// A path as text for a message; what of a name is not text shows as "?".
+std::u16string PathText(const std::filesystem::path& path);
+
+// Writes the bytes of a result file to a new file in the folder, named from the moment by ResultFileNamer; where a
+// name is taken, from each later millisecond in turn. path is the last name tried.
+ui::WriteResult WriteResultFile(const std::filesystem::path& folder, ui::DateTime moment, const std::string& bytes,
+                                std::filesystem::path& path);
 
 class TAnswersForm : public ui::Form {
 public:

@@ -4,6 +4,14 @@
 
 namespace files {
 
+std::u16string AsSentence(std::u16string reason)
+{
+    if (!reason.empty() && reason.back() != u'.' && reason.back() != u'!' && reason.back() != u'?' &&
+        reason.back() != u'\u2026')
+        reason += u'.';
+    return reason;
+}
+
 Cause CauseOfErrno(int error)
 {
     switch (error) {

@@ -33,5 +33,7 @@ Cause CauseOfErrno(int error);
 
 // The system's own words for an error, in the language of the user where the system has them in it.
 std::u16string SystemReason(Error error);
+// A reason as a sentence of a longer message: with its final full stop, which the C library's words lack.
+std::u16string AsSentence(std::u16string reason);
 
 } // namespace files

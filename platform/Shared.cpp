@@ -56,7 +56,7 @@ WriteResult WriteNewFile(const std::filesystem::path& path, const std::string& b
         return {WriteStatus::Written, {}};
     if (error == files::NameTaken)
         return {WriteStatus::NameTaken, {}};
-    return {WriteStatus::Failed, files::SystemReason(error)};
+    return {WriteStatus::Failed, files::AsSentence(files::SystemReason(error))};
 }
 
 } // namespace ui

@@ -25,7 +25,9 @@ std::u16string ShortDateText(const DateTime& moment);
 enum class WriteStatus { Written, NameTaken, Failed };
 struct WriteResult {
     WriteStatus Status = WriteStatus::Failed;
-    std::u16string Reason; // the system's reason when Failed, in the user's language where the system has it
+    // The system's reason when Failed, in the user's language where the system has it, as a sentence with its
+    // final full stop.
+    std::u16string Reason;
 };
 
 // Writes the bytes to a file of the given name that must not exist yet. The data goes to a temporary

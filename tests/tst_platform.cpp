@@ -905,8 +905,8 @@ private slots:
         QTest::addColumn<QString>("locale");  // the user's; built for the test unless it is C
         QTest::addColumn<bool>("programToo"); // the program runs in it as well, as a Qt program does
         QTest::addColumn<QString>("reason");
-        const QString missing = QStringLiteral("Нет такого файла или каталога");
-        QTest::newRow("C") << "C" << false << "No such file or directory";
+        const QString missing = QStringLiteral("Нет такого файла или каталога.");
+        QTest::newRow("C") << "C" << false << "No such file or directory.";
         QTest::newRow("Russian in code page 1251") << "ru_RU.CP1251" << true << missing;
         QTest::newRow("Russian in code page 1251, the program in C") << "ru_RU.CP1251" << false << missing;
         QTest::newRow("Russian in UTF-8, the program in C") << "ru_RU.UTF-8" << false << missing;

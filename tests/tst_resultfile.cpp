@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -539,6 +540,45 @@ private slots:
             QSKIP("the turn went past midnight");
         QCOMPARE(Names(FilesIn(folder)), QStringList{QString::fromStdString(name)});
         QCOMPARE(QByteArray::fromStdString(ReadFile(folder / name)), Crlf(lines));
+    }
+
+    // The error box of a failed saving: the file's full path and the system's reason as a sentence of its own; when
+    // every name is taken, the folder, as no one file is to blame.
+    void savingFailureMessage_data()
+    {
+        QTest::addColumn<bool>("allNamesTaken");
+        QTest::addColumn<QString>("message"); // FOLDER stands for the working folder's full path
+        QTest::newRow("folder removed") << false
+                                        << "Не удалось сохранить ответы в файл \"FOLDER/39050707.dat\".\r" +
+                                               QString::fromLocal8Bit(std::strerror(ENOENT)) + u'.';
+        QTest::newRow("all names taken") << true
+                                         << QStringLiteral("Не удалось сохранить ответы в папку \"FOLDER\".\rВсе имена "
+                                                           "файлов заняты.");
+    }
+    void savingFailureMessage()
+    {
+        QFETCH(bool, allNamesTaken);
+        QFETCH(QString, message);
+        TempCurrentFolder folder;
+        const QString shown = Q(fs::current_path().u16string());
+        ResultClock = [] { return Moment(QStringLiteral("2026-12-03 09:05:07.007")); };
+        SetResultLines({"21.12.2026", "30", "15", "7"});
+        if (allNamesTaken) {
+            // Every moment names the same file, which is there already.
+            ResultFileNamer = [](const ui::DateTime&) { return std::u16string(u"39050707.dat"); };
+            std::ofstream("39050707.dat") << "earlier\r\n";
+            folder.SkipCheck();
+        } else {
+            WorkingFolder(); // the program knows the folder by its path before it goes
+            fs::remove_all(folder.Path());
+        }
+        ModalHelper box;
+        box.Then(texts::Ok);
+        QVERIFY(!AnswersForm->SaveResultFile());
+        QVERIFY(box.AllAnswered());
+        QCOMPARE(box.Seen().at(0).text, message.replace(QStringLiteral("FOLDER"), shown));
+        if (!allNamesTaken)
+            fs::create_directory(folder.Path());
     }
 
     // Pasted text is saved as code page 1251 text: the control characters of the C1 range, U+0098 among them,

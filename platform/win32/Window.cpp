@@ -92,7 +92,8 @@ HWND Created(HWND h)
 {
     if (h)
         return h;
-    const String text = u"Не удалось создать окно программы.\r" + files::SystemReason(GetLastError());
+    const String text =
+        u"Не удалось создать окно программы.\r" + files::AsSentence(files::SystemReason(GetLastError()));
     MessageBoxW(nullptr, WithCrLf(text).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     ExitProcess(1);
 }

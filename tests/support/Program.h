@@ -41,10 +41,11 @@ private:
     Seam saved_;
 };
 
-// The questionnaire form's two seams: where it takes a questionnaire from, and its clock for the file name.
+// The questionnaire form's seams: where it takes a questionnaire from, and its clock and namer for the file name.
 struct SeamsGuard {
     SeamGuard<decltype(QuestionnaireSource)> Source{QuestionnaireSource};
     SeamGuard<decltype(ResultClock)> Clock{ResultClock};
+    SeamGuard<decltype(ResultFileNamer)> Namer{ResultFileNamer};
 };
 
 // The fixture base of the test programs that drive the program's forms. initTestCase() creates the forms and
