@@ -16,10 +16,12 @@ namespace {
 constexpr std::size_t BufferSize = 1 << 20;
 
 Error syncFault = 0;
+seams::Cut cut = seams::Cut::None;
 
 } // namespace
 
 void seams::FailSyncsWith(Error error) { syncFault = error; }
+void seams::CutNextCommitAt(Cut step) { cut = step; }
 
 AtomicFile::~AtomicFile()
 {
@@ -34,7 +36,8 @@ Error AtomicFile::Create(const fs::path& target, Temporary naming)
     std::random_device random;
     const std::string name = PathUtf8(target.filename());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string number = std::to_string(random() % 1000000);
+        std::string number = std::to_string(random() % 1000000);
+        number.insert(0, 6 - number.size(), '0');
         const fs::path temp =
             target.parent_path() /
             PathFromUtf8(naming == Temporary::Part ? name + ".part" + number : "." + name + ".tmp" + number);
@@ -97,6 +100,8 @@ Error AtomicFile::Patch(std::uint64_t offset, std::string_view bytes)
 
 Error AtomicFile::Commit(const fs::path& target, bool replace)
 {
+    if (open_ && cut != seams::Cut::None)
+        return CutShort();
     if (open_) {
         Error error = failed_ ? failed_ : Flush();
         if (!error)
@@ -121,6 +126,21 @@ Error AtomicFile::Commit(const fs::path& target, bool replace)
     committed_ = true;
     native::SyncFolder(target.parent_path());
     return 0;
+}
+
+Error AtomicFile::CutShort()
+{
+    const seams::Cut step = cut;
+    cut = seams::Cut::None;
+    if (step == seams::Cut::WhileWriting)
+        (void)native::WriteAt(handle_, written_, std::string_view(buffer_).substr(0, buffer_.size() / 2));
+    else if (!failed_ && !Flush() && step != seams::Cut::AfterWriting)
+        (void)native::Sync(handle_);
+    native::Close(handle_);
+    open_ = false;
+    // What the system does for a killed program: its file stays, under the temporary name.
+    temp_.clear();
+    return failed_ = seams::Stopped;
 }
 
 Error WriteNewFile(const fs::path& target, std::string_view bytes)

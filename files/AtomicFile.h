@@ -54,6 +54,7 @@ public:
 
 private:
     Error Flush();
+    Error CutShort();
 
     std::filesystem::path temp_;
     std::intptr_t handle_ = -1;

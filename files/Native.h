@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace files::native {
 
@@ -25,5 +26,11 @@ bool Exists(const std::filesystem::path& path);
 Error Rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace);
 // The folder's own record on the disk, where the system keeps one apart (a failure loses no data: ignored).
 void SyncFolder(const std::filesystem::path& folder);
+
+// The system's temporary folders, as the environment names them.
+std::vector<std::filesystem::path> TemporaryFolders();
+// A folder's path in a form that compares equal for the same folder: absolute, its links resolved as far as it
+// exists, without a trailing separator (and on Windows in long names and one letter case).
+std::filesystem::path ComparablePath(const std::filesystem::path& folder);
 
 } // namespace files::native

@@ -4,6 +4,7 @@
 #include "platform/System.h"
 
 #include "files/AtomicFile.h"
+#include "files/Folders.h"
 
 namespace ui {
 
@@ -57,6 +58,17 @@ WriteResult WriteNewFile(const std::filesystem::path& path, const std::string& b
     if (error == files::NameTaken)
         return {WriteStatus::NameTaken, {}};
     return {WriteStatus::Failed, files::AsSentence(files::SystemReason(error))};
+}
+
+FolderCheck CheckFolder(const std::filesystem::path& folder)
+{
+    FolderCheck check;
+    check.Temporary = files::UnderTemporaryFolder(folder);
+    if (const files::Error error = files::ProbeFolder(folder)) {
+        check.TakesFiles = false;
+        check.Reason = files::AsSentence(files::SystemReason(error));
+    }
+    return check;
 }
 
 } // namespace ui

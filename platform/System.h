@@ -1,4 +1,4 @@
-// The clock, the user's date format and writing a new file.
+// The clock, the user's date format, writing a new file and checking a folder for it.
 #pragma once
 
 #include <filesystem>
@@ -35,5 +35,13 @@ struct WriteResult {
 // partial file never stands under that name and an existing file is never replaced; then the folder is
 // flushed too, so that the name outlasts a power cut. On any failure the temporary file is removed.
 WriteResult WriteNewFile(const std::filesystem::path& path, const std::string& bytes);
+
+struct FolderCheck {
+    bool TakesFiles = true; // a file can be written there as WriteNewFile writes one
+    bool Temporary = false; // it is the system's temporary folder or lies beneath it
+    std::u16string Reason;  // why it takes no file, as WriteResult's
+};
+// Writes a probe file in the folder as WriteNewFile writes a file, and removes it; nothing of it stays.
+FolderCheck CheckFolder(const std::filesystem::path& folder);
 
 } // namespace ui

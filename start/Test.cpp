@@ -1,4 +1,6 @@
 // The program entry of an edition: the edition constants come from the build.
+#include "engine/AnswerForm.h"
+#include "start/FolderCheck.h"
 #include "start/Program.h"
 #include "start/TestUnit.h" // declares the edition constants defined here
 
@@ -9,5 +11,6 @@ int main(int argc, char** argv)
 {
     ui::Application application(argc, argv);
     CreateForms(application, StartForm::ShownFirst);
+    CheckWorkingFolder(*Form1, WorkingFolder());
     return application.Run();
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
@@ -138,6 +139,23 @@ void SyncFolder(const std::filesystem::path& folder)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+std::vector<std::filesystem::path> TemporaryFolders()
+{
+    const char* set = std::getenv("TMPDIR");
+    return {set && *set ? std::filesystem::path(set) : std::filesystem::path("/tmp")};
+}
+
+std::filesystem::path ComparablePath(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        path = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (path.has_relative_path() && !path.has_filename())
+        path = path.parent_path();
+    return path;
 }
 
 } // namespace native

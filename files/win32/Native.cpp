@@ -135,6 +135,50 @@ Error Rename(const std::filesystem::path& from, const std::filesystem::path& to,
 
 void SyncFolder(const std::filesystem::path&) {} // the system keeps a new name with the folder's file
 
+std::vector<std::filesystem::path> TemporaryFolders()
+{
+    // GetTempPath reads TMP before TEMP; Explorer unpacks an archive it opens into TEMP.
+    std::vector<std::filesystem::path> folders;
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length > 0 && length <= MAX_PATH)
+        folders.emplace_back(std::wstring(buffer, length));
+    for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+        const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
+        if (needed == 0)
+            continue;
+        std::wstring value(needed, L'\0');
+        const DWORD got = GetEnvironmentVariableW(name, value.data(), needed);
+        if (got > 0 && got < needed) {
+            value.resize(got);
+            folders.emplace_back(value);
+        }
+    }
+    return folders;
+}
+
+std::filesystem::path ComparablePath(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::wstring path = std::filesystem::absolute(folder, ec).lexically_normal().wstring();
+    // A temporary folder is often named in short names (C:\Users\ADMINI~1\...).
+    const DWORD needed = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (needed > 0) {
+        std::wstring longer(needed, L'\0');
+        const DWORD got = GetLongPathNameW(path.c_str(), longer.data(), needed);
+        if (got > 0 && got < needed) {
+            longer.resize(got);
+            path = longer;
+        }
+    }
+    if (!path.empty())
+        CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    std::filesystem::path comparable(path);
+    if (comparable.has_relative_path() && !comparable.has_filename())
+        comparable = comparable.parent_path();
+    return comparable;
+}
+
 } // namespace native
 
 } // namespace files

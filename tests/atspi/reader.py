@@ -164,7 +164,9 @@ def ticked(boxes):
 def main():
     program = sys.argv[1]
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    work = os.environ.get("TMPDIR", "/tmp")
+    # The program runs in a folder of its own beside the temporary folder, as on a survey computer: in the
+    # temporary folder it would warn at start that its files are soon removed.
+    work = os.environ.get("ANKETA_ATSPI_FOLDER", "/tmp")
     log_path = os.path.join(work, "program.log")
     log = open(log_path, "wb")
     process = subprocess.Popen([program], env=env, cwd=work, stderr=log)

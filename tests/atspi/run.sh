@@ -26,7 +26,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export TMPDIR=$work XDG_RUNTIME_DIR=$work
+mkdir "$work/tmp" "$work/survey"
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work ANKETA_ATSPI_FOLDER=$work/survey
 # A display that goes away under the reader, or that the program cannot reach (both seen on a busy machine), is no
 # verdict on the program: the run is made once more on a new one. Any other failure is the result.
 for attempt in 1 2; do

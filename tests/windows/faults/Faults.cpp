@@ -11,6 +11,7 @@
 #include "engine/AnswerForm.h"
 #include "engine/Otvet.h"
 #include "platform/Dialogs.h"
+#include "start/FolderCheck.h"
 #include "start/TestUnit.h"
 #include "windows/Driver.h"
 #include "windows/Input.h"
@@ -508,6 +509,96 @@ void QuestionnaireBoxesByEnter()
     });
 }
 
+// The working folder at start (run.sh prepares the folders and files)
+// -------------------------------------------------------------------
+
+// The start form's message about its folder comes up over it at once, as the program shows it before the first
+// respondent; the check leaves nothing in the folder.
+void FolderReported(const std::string& name, const std::filesystem::path& folder, const ui::String& begins)
+{
+    Case("start folder: " + name, [&](Faults& faults, const std::string& caption) {
+        const ui::String title = u"Проверка папки";
+        const ui::String saved = ui::ApplicationTitle();
+        ui::SetApplicationTitle(title);
+        std::error_code ec;
+        const auto entries = [&] {
+            std::vector<std::filesystem::path> list;
+            for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+                list.push_back(it->path().filename());
+            return list;
+        };
+        const auto before = entries();
+        Sheet start;
+        start.Ends();
+        ui::Button open(start, "Open", {10, 205, 90, 25}, u"Запуск");
+        open.OnClick = [&] { CheckWorkingFolder(start, folder); };
+        Drive(start, caption, [&](Plan& plan, int) {
+            plan.Click(open);
+            plan.Appears(title);
+            plan.Keys("Return");
+            plan.Goes(title);
+            plan.Click(start.Next);
+        });
+        start.ShowModal();
+        const ui::String warning = FolderWarning(ui::CheckFolder(folder), folder);
+        faults.Expect("the message", warning.substr(0, begins.size()), begins);
+        faults.Expect("the folder's entries unchanged", entries() == before);
+        ui::SetApplicationTitle(saved);
+    });
+}
+
+std::filesystem::path TemporaryFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    return std::filesystem::path(std::wstring(buffer, length)) / L"Temp1_anketa.zip" / L"anketa";
+}
+
+void FoldersReported()
+{
+    const std::filesystem::path locked = std::filesystem::current_path() / L"locked";
+    FolderReported("a folder that takes no file", locked,
+                   u"В папку \"" + PathText(locked) +
+                       u"\" нельзя записать файл: ответы респондентов сохранить не "
+                       u"удастся.\r");
+    const std::filesystem::path unpacked = TemporaryFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(unpacked, ec);
+    FolderReported("a folder in the temporary folder", unpacked,
+                   u"Программа запущена из временной папки \"" + PathText(unpacked) + u"\".");
+}
+
+// The saves cut short that run.sh left in the folder: a whole one becomes its result file, one beside its result
+// file with the same bytes goes, an incomplete one stays and is named in the notice.
+void CutSavesFinished()
+{
+    Case("start folder: saves cut short", [](Faults& faults, const std::string&) {
+        const std::filesystem::path folder = std::filesystem::current_path() / L"cut";
+        const CutSaves cut = FinishCutSaves(folder);
+        const auto exists = [&](const wchar_t* name) { return std::filesystem::exists(folder / name); };
+        faults.Expect("made 14305512.dat", cut.Saved.size() == 1 && cut.Saved[0].filename() == L"14305512.dat");
+        faults.Expect("14305512.dat.part000001 gone", !exists(L"14305512.dat.part000001"));
+        faults.Expect("14305513.dat.part000002 gone", !exists(L"14305513.dat.part000002"));
+        faults.Expect("14305513.dat kept", exists(L"14305513.dat"));
+        faults.Expect("left", cut.Left, ui::StringList{u"14305514.dat.part000003"});
+        faults.Expect("14305514.dat.part000003 kept", exists(L"14305514.dat.part000003"));
+        faults.Expect("the notice names it",
+                      CutSavesNotice(cut, folder).find(u"\r14305514.dat.part000003\r") != ui::String::npos);
+    });
+}
+
+// run.sh made 39050707.dat a symbolic link to nothing: that name is taken, and the next one is used.
+void DanglingLinkTaken()
+{
+    Case("saving: a dangling link's name is taken", [](Faults& faults, const std::string&) {
+        std::filesystem::path path;
+        const ui::WriteResult result =
+            WriteResultFile(std::filesystem::current_path(), ui::DateTime{2026, 12, 3, 9, 5, 7, 7}, "30\r\n", path);
+        faults.Expect("written", result.Status == ui::WriteStatus::Written);
+        faults.Expect("under the next name", Utf8(path.filename().wstring()), std::string("39050708.dat"));
+    });
+}
+
 // What holds already
 // ------------------
 
@@ -643,5 +734,8 @@ int main(int argc, char** argv)
     for (const BoxPointCase& c : BoxPointCases)
         CheckBoxClickedAnywhere(c);
     DisabledComboLooksDisabled();
+    FoldersReported();
+    CutSavesFinished();
+    DanglingLinkTaken();
     return driver::Finish();
 }

@@ -38,8 +38,39 @@ run_program() {
   drive_program faults "$folder" faults.log "a fault of the Win32 backend is back" "$exe" "$@"
 }
 
+# A whole result file of the student edition.
+student_result() {
+  local q
+  printf '05.09.2024\r\n30\r\n15\r\n7\r\n'
+  for q in $(seq 1 44); do printf '%s,1,1\r\n' "$q"; done
+}
+# What the cases of the working folder find there: saves cut short (a whole one; one cut after its name was given,
+# beside its result file; one cut while writing), a dangling link with a result file's name, and a folder that takes
+# no file (read-only; immutable where the run is root's, whom no mode stops).
+locked=$work/cases/locked
+unlock() { [ -d "$locked" ] && { chattr -i "$locked" 2>/dev/null || true; chmod 755 "$locked"; }; }
+on_failure() { unlock; }
+mkdir -p "$work/cases/cut" "$locked"
+student_result >"$work/cases/cut/14305512.dat.part000001"
+student_result >"$work/cases/cut/14305513.dat.part000002"
+student_result >"$work/cases/cut/14305513.dat"
+student_result | sed -n 1,20p >"$work/cases/cut/14305514.dat.part000003"
+ln -s nowhere "$work/cases/39050707.dat"
+chmod 555 "$locked"
+[ "$(id -u)" -ne 0 ] || chattr +i "$locked" 2>/dev/null || true
+if touch "$locked/probe" 2>/dev/null; then
+  rm -f "$locked/probe"
+  log "could not make a folder that takes no file: the case sees a missing folder instead"
+  unlock
+  rmdir "$locked"
+fi
+
 log "starting the cases"
 run_program "$work/cases" "$@"
+unlock
+if [ ! -L "$work/cases/39050707.dat" ] || [ "$(readlink "$work/cases/39050707.dat")" != nowhere ]; then
+  fail "the dangling link 39050707.dat was replaced"
+fi
 if [ $# -eq 0 ] || [ "$1" = layout ]; then
   # The forms at 96 dots per inch, then at 144 (150 %), where they are compared with those.
   log "the layout at 96 dots per inch"
