@@ -1,8 +1,13 @@
 // Check boxes: the mouse-up handler runs on every release of a mouse button pressed on the box.
 #include "platform/qt/Widget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace ui {
 
@@ -26,6 +31,31 @@ public:
     bool byCode = false; // while the state is set from code
 
 protected:
+    // The box is drawn at the size of the control, whatever the form's scale: 13 of its 17 pixels, with a border
+    // that stands out from the white around it and a ring around it while it has the focus.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = std::min(width(), height()) / 17.0; // a pixel of the layout
+        const QRectF box(std::round((width() - 13 * unit) / 2), std::round((height() - 13 * unit) / 2), 13 * unit,
+                         13 * unit);
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) // as the style shows the focus
+            p.fillRect(box.adjusted(-2 * unit, -2 * unit, 2 * unit, 2 * unit), ToQColor(FocusColour));
+        p.fillRect(box, isDown() ? QColor(0xE0E0E0) : QColor(Qt::white));
+        const qreal line = std::max(1.0, std::round(unit));
+        p.setPen(QPen(ToQColor(isEnabled() ? BoxBorderColour : DisabledBorderColour), line));
+        p.drawRect(box.adjusted(line / 2, line / 2, -line / 2, -line / 2));
+        if (isChecked()) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + 3 * unit, box.top() + 6.5 * unit);
+            tick.lineTo(box.left() + 5.5 * unit, box.top() + 9 * unit);
+            tick.lineTo(box.left() + 10 * unit, box.top() + 4 * unit);
+            p.setPen(QPen(ToQColor(colors::Navy), 2 * unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawPath(tick);
+        }
+    }
+
     // The whole box takes the click, not only the square the style draws in it, so that a click anywhere on
     // it has toggled it before the mouse-up handler runs.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }

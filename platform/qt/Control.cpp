@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cmath>
+
 namespace ui {
 
 QString DisplayText(const String& s)
@@ -16,11 +18,88 @@ QString DisplayText(const String& s)
     return q;
 }
 
+namespace {
+constexpr char LayerRectProperty[] = "layerRect";
+constexpr char LayerFontProperty[] = "layerFontPixels";
+constexpr char LayerAutoSizeProperty[] = "layerAutoSize";
+
+double ScaleOf(const QWidget* w)
+{
+    const auto* form = dynamic_cast<const FormWindow*>(w->window());
+    return form ? form->scale : 1.0;
+}
+
+// Edges are scaled, not sizes, so that controls that meet at 1 meet at every scale.
+int Edge(int layer, double scale) { return static_cast<int>(std::lround(layer * scale)); }
+
+void ApplyLayerGeometry(QWidget* w, double scale)
+{
+    const QRect r = w->property(LayerRectProperty).toRect();
+    const int left = Edge(r.left(), scale), top = Edge(r.top(), scale);
+    if (w->property(LayerAutoSizeProperty).toBool()) {
+        w->move(left, top);
+        w->adjustSize();
+        return;
+    }
+    w->setGeometry(left, top, Edge(r.left() + r.width(), scale) - left, Edge(r.top() + r.height(), scale) - top);
+}
+
+void ApplyLayerFont(QWidget* w, double scale)
+{
+    QFont f = w->font();
+    f.setPixelSize(std::max(1, Edge(w->property(LayerFontProperty).toInt(), scale)));
+    w->setFont(f);
+}
+} // namespace
+
 std::unique_ptr<Control::Native> Place(QWidget* w, Rect r)
 {
-    w->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    SetLayerGeometry(w, r);
     w->show();
     return std::make_unique<Control::Native>(w);
+}
+
+Rect LayerGeometry(const QWidget* w)
+{
+    const QVariant kept = w->property(LayerRectProperty);
+    if (kept.isValid()) {
+        const QRect r = kept.toRect();
+        if (!w->property(LayerAutoSizeProperty).toBool())
+            return {r.x(), r.y(), r.width(), r.height()};
+    }
+    const double scale = ScaleOf(w);
+    const QRect g = w->geometry();
+    const int left = Edge(g.x(), 1 / scale), top = Edge(g.y(), 1 / scale);
+    return {left, top, Edge(g.x() + g.width(), 1 / scale) - left, Edge(g.y() + g.height(), 1 / scale) - top};
+}
+
+void SetLayerGeometry(QWidget* w, Rect r)
+{
+    w->setProperty(LayerRectProperty, QRect(r.Left, r.Top, r.Width, r.Height));
+    ApplyLayerGeometry(w, ScaleOf(w));
+}
+
+Rect LayerInside(const QWidget* w)
+{
+    if (const auto* form = dynamic_cast<const FormWindow*>(w))
+        return {0, 0, form->layerSize.width(), form->layerSize.height()};
+    const Rect r = LayerGeometry(w);
+    return {0, 0, r.Width, r.Height};
+}
+
+void FormWindow::Rescale(double newScale)
+{
+    scale = newScale;
+    setFixedSize(Edge(layerSize.width(), scale), Edge(layerSize.height(), scale));
+    if (!property(LayerFontProperty).isValid())
+        setProperty(LayerFontProperty, QFontInfo(font()).pixelSize());
+    ApplyLayerFont(this, scale);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->property(LayerFontProperty).isValid())
+            ApplyLayerFont(w, scale);
+        if (w->property(LayerRectProperty).isValid())
+            ApplyLayerGeometry(w, scale);
+    }
 }
 
 Color SystemHighlight3D()
@@ -56,14 +135,25 @@ bool Control::Enabled() const { return native_->widget->isEnabled(); }
 void Control::SetEnabled(bool enabled) { native_->widget->setEnabled(enabled); }
 Rect Control::Bounds() const
 {
-    QRect g = native_->widget->geometry();
-    return {g.x(), g.y(), g.width(), g.height()};
+    if (dynamic_cast<const FormWindow*>(native_->widget.data())) {
+        const QRect g = native_->widget->geometry();
+        const Rect inside = LayerInside(native_->widget);
+        return {g.x(), g.y(), inside.Width, inside.Height};
+    }
+    return LayerGeometry(native_->widget);
 }
 void Control::SetFont(const Font& font)
 {
-    native_->widget->setFont(ToQFont(font));
-    if (native_->autoSize)
-        native_->widget->adjustSize();
+    QWidget* w = native_->widget;
+    w->setProperty(LayerFontProperty, font.PixelHeight);
+    w->setFont(ToQFont(font));
+    const double scale = ScaleOf(w);
+    if (scale != 1.0)
+        ApplyLayerFont(w, scale);
+    if (native_->autoSize) {
+        w->setProperty(LayerAutoSizeProperty, true);
+        w->adjustSize();
+    }
 }
 void Control::SetTextColor(Color color)
 {

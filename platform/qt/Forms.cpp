@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -116,11 +119,7 @@ void FormWindow::ShowChild(QWidget* w)
 void FormWindow::showEvent(QShowEvent* e)
 {
     if (!e->spontaneous()) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect area = screen->availableGeometry();
-            QRect frame = frameGeometry();
-            move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-        }
+        FitToWorkArea();
         if (form_->OnShow)
             form_->OnShow();
     }
@@ -153,6 +152,29 @@ void FormWindow::closeEvent(QCloseEvent* e)
         QCoreApplication::quit();
 }
 
+void FormWindow::FitToWorkArea()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || layerSize.isEmpty())
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is the window manager's; before the window was first shown, a caption and thin borders.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
+    const double fits = std::min(double(area.width() - frame.width()) / layerSize.width(),
+                                 double(area.height() - frame.height()) / layerSize.height());
+    const double smallest = 1.0 / screen->devicePixelRatio();
+    const double wanted = std::max(smallest, std::min(1.0, fits));
+    if (wanted != scale)
+        Rescale(wanted);
+    const QSize outer = size() + frame;
+    const int left = area.left() + (area.width() - outer.width()) / 2;
+    const int top = area.top() + (area.height() - outer.height()) / 2;
+    move(std::max(area.left(), std::min(left, area.right() + 1 - outer.width())),
+         std::max(area.top(), std::min(top, area.bottom() + 1 - outer.height())));
+}
+
 bool FormWindow::PointerMayBeOver(const QWidget* w) const
 {
     if (!underMouse())
@@ -168,7 +190,12 @@ Form::~Form() = default;
 
 String Form::Caption() const { return FromQt(native().widget->windowTitle()); }
 void Form::SetCaption(const String& caption) { native().widget->setWindowTitle(ToQt(caption)); }
-void Form::SetClientSize(int width, int height) { native().widget->setFixedSize(width, height); }
+void Form::SetClientSize(int width, int height)
+{
+    FormWindow* w = As<FormWindow>(*this);
+    w->layerSize = QSize(width, height);
+    w->Rescale(w->scale);
+}
 void Form::SetDialogBorder(bool dialog)
 {
     FormWindow* w = As<FormWindow>(*this);

@@ -14,6 +14,11 @@ public:
     explicit FormWindow(Form* form);
     ModalResult result = ModalResult::None;
     bool isMain = false;
+    QSize layerSize;    // the client area as the layer gave it
+    double scale = 1.0; // of the layout: below 1 where the form would not fit its screen's work area
+
+    // Every control takes its place, size and font at the scale.
+    void Rescale(double newScale);
 
     // Shows a control on this form. Qt asks the window system where the pointer is each time a control comes up
     // in the window the pointer was last in, so as to let the control know when it comes up under the pointer:
@@ -28,6 +33,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The largest scale up to 1 at which the form fits the work area of its screen, but none at which the form is
+    // smaller on the screen than its layout at 96 dots per inch; then a place inside the area, centred on it (from
+    // its top left corner where even that layout is larger than the area).
+    void FitToWorkArea();
     bool PointerMayBeOver(const QWidget* w) const;
 
     Form* form_;

@@ -8,8 +8,41 @@
 
 namespace ui {
 
+namespace {
+
+// The picture as read, shown scaled down to the frame at whatever size the frame takes on its form.
+class ImageWidget : public QLabel {
+public:
+    using QLabel::QLabel;
+    void SetOriginal(const QPixmap& pixmap)
+    {
+        original_ = pixmap;
+        Fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        if (!original_.isNull())
+            Fit();
+    }
+
+private:
+    void Fit()
+    {
+        if (original_.width() > width() || original_.height() > height())
+            setPixmap(original_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            setPixmap(original_);
+    }
+    QPixmap original_;
+};
+
+} // namespace
+
 Image::Image(Control& parent, std::string name, Rect bounds)
-    : Control(std::move(name), Place(new QLabel(ParentWidget(parent)), bounds))
+    : Control(std::move(name), Place(new ImageWidget(ParentWidget(parent)), bounds))
 {
     As<QLabel>(*this)->setAlignment(Qt::AlignCenter);
 }
@@ -21,11 +54,7 @@ void Image::SetPicture(const unsigned char* data, std::size_t size)
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    auto* label = As<QLabel>(*this);
-    if (pixmap.width() > label->width() || pixmap.height() > label->height())
-        pixmap = pixmap.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    label->setPixmap(pixmap);
+    As<ImageWidget>(*this)->SetOriginal(QPixmap::fromImage(reader.read()));
 }
 bool Image::HasPicture() const { return !As<QLabel>(*this)->pixmap().isNull(); }
 

@@ -11,6 +11,8 @@ Label::Label(Control& parent, std::string name, Rect bounds, const String& capti
 {
     As<QLabel>(*this)->setTextFormat(Qt::PlainText);
     native().autoSize = bounds.Width == 0 && bounds.Height == 0;
+    if (native().autoSize)
+        native().widget->setProperty("layerAutoSize", true);
     SetCaption(caption);
 }
 String Label::Caption() const { return native().text; }
@@ -44,7 +46,8 @@ void Label::FillParent()
     int frame = 0;
     if (auto* f = qobject_cast<QFrame*>(p))
         frame = f->frameWidth();
-    w->setGeometry(frame, frame, p->width() - 2 * frame, p->height() - 2 * frame);
+    const Rect inside = LayerInside(p);
+    SetLayerGeometry(w, {frame, frame, inside.Width - 2 * frame, inside.Height - 2 * frame});
 }
 
 } // namespace ui

@@ -31,12 +31,11 @@ Panel::Panel(Control& parent, std::string name, Rect bounds)
 void Panel::DockTo(Dock dock, int height)
 {
     QWidget* w = native().widget;
-    QWidget* p = w->parentWidget();
-    const int width = p->width();
+    const Rect inside = LayerInside(w->parentWidget());
     if (dock == Dock::Top)
-        w->setGeometry(0, 0, width, height);
+        SetLayerGeometry(w, {0, 0, inside.Width, height});
     else if (dock == Dock::Bottom)
-        w->setGeometry(0, p->height() - height, width, height);
+        SetLayerGeometry(w, {0, inside.Height - height, inside.Width, height});
 }
 void Panel::SetBevels(Bevel inner, Bevel outer)
 {

@@ -22,4 +22,12 @@ template <class W> W* As(const Control& c) { return static_cast<W*>(c.native().w
 // A new control's widget, placed and shown on its parent.
 std::unique_ptr<Control::Native> Place(QWidget* w, Rect r);
 
+// The layer's places and sizes are those of the form as designed; a form that would not fit its screen's work area
+// shows them scaled down by its layout scale (FormWindow::scale), its fonts with them. A control's place as the
+// layer gave it, and its place on its form at the form's scale.
+Rect LayerGeometry(const QWidget* w);
+void SetLayerGeometry(QWidget* w, Rect r);
+// The size of a control's or a form's inside in the layer's pixels.
+Rect LayerInside(const QWidget* w);
+
 } // namespace ui

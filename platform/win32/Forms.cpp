@@ -35,16 +35,33 @@ std::vector<HWND> DisableOtherWindows(HWND self)
     return search.found;
 }
 
-void CentreOnScreen(HWND h)
+// The work area (the screen less the taskbar) of the screen the window is on.
+RECT WorkArea(HWND h)
 {
-    RECT frame, area;
-    GetWindowRect(h, &frame);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &info))
+        return info.rcWork;
+    RECT area;
     if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
         area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const int w = frame.right - frame.left;
-    const int hgt = frame.bottom - frame.top;
-    SetWindowPos(h, nullptr, area.left + (area.right - area.left - w) / 2,
-                 area.top + (area.bottom - area.top - hgt) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return area;
+}
+
+// Kept inside the work area, centred on it if asked; a window larger than the area keeps its top left corner
+// there, where its caption and its first controls are.
+void PlaceInWorkArea(HWND h, bool centre)
+{
+    RECT frame;
+    GetWindowRect(h, &frame);
+    const RECT area = WorkArea(h);
+    const LONG w = frame.right - frame.left;
+    const LONG hgt = frame.bottom - frame.top;
+    const LONG left = centre ? area.left + (area.right - area.left - w) / 2 : frame.left;
+    const LONG top = centre ? area.top + (area.bottom - area.top - hgt) / 2 : frame.top;
+    SetWindowPos(h, nullptr, std::max(area.left, std::min(left, area.right - w)),
+                 std::max(area.top, std::min(top, area.bottom - hgt)), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -57,6 +74,7 @@ FormWindow::FormWindow(Form& owner) : ContainerWindow(nullptr), owner_(owner)
                                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                    CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr, Instance(), nullptr)));
     dpi = WindowDpi(hwnd);
+    layoutDpi = dpi;
 }
 
 void FormWindow::Close()
@@ -110,6 +128,33 @@ void FormWindow::Forget(const Control::Native& control)
 void FormWindow::Rescale(UINT newDpi)
 {
     dpi = newDpi;
+    FitToWorkArea(false);
+}
+
+void FormWindow::FitToWorkArea(bool centre)
+{
+    UINT fitting = dpi;
+    if (clientWidth > 0 && clientHeight > 0) {
+        // The frame (caption and borders) is the system's, the same at every layout.
+        RECT frame, client;
+        GetWindowRect(hwnd, &frame);
+        GetClientRect(hwnd, &client);
+        const RECT area = WorkArea(hwnd);
+        const int roomWidth = (area.right - area.left) - ((frame.right - frame.left) - client.right);
+        const int roomHeight = (area.bottom - area.top) - ((frame.bottom - frame.top) - client.bottom);
+        fitting =
+            static_cast<UINT>(std::max(0, std::min(roomWidth * 96 / clientWidth, roomHeight * 96 / clientHeight)));
+    }
+    const UINT wanted = std::max(96u, std::min(dpi, fitting));
+    if (wanted != layoutDpi) {
+        layoutDpi = wanted;
+        Relayout();
+    }
+    PlaceInWorkArea(hwnd, centre);
+}
+
+void FormWindow::Relayout()
+{
     ApplyFrame();
     for (Control::Native* c : controls) {
         const Rect r = Scaled(*c, c->design);
@@ -232,7 +277,7 @@ void Form::Show()
         return;
     }
     f.result = ModalResult::None;
-    CentreOnScreen(f.hwnd);
+    f.FitToWorkArea(true);
     if (OnShow)
         OnShow();
     for (Control::Native* c : f.controls)

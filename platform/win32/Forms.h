@@ -12,7 +12,10 @@ class FormWindow final : public ContainerWindow {
 public:
     explicit FormWindow(Form& owner);
 
-    UINT dpi = 96;       // of the screen the form is on
+    UINT dpi = 96; // of the screen the form is on
+    // The resolution the form is laid out at: the screen's, or less where the form would not fit the screen's work
+    // area at the screen's, but never less than 96 dots per inch. Every place, size and font follows it.
+    UINT layoutDpi = 96;
     int clientWidth = 0; // in the layer's pixels, as every size the layer gives
     int clientHeight = 0;
     bool dialogBorder = false;
@@ -33,6 +36,9 @@ public:
     void Forget(const Control::Native& control);
     // The form has moved to a screen of another resolution: every control takes its place, size and font there.
     void Rescale(UINT newDpi);
+    // The form takes the largest layout up to its screen's resolution that fits the screen's work area, and a place
+    // inside the area (centred on it, if asked): wholly inside where it fits at all, else from the area's top left.
+    void FitToWorkArea(bool centre);
 
     void SetVisible(bool visible) override;
     void SetEnabled(bool enabled) override;
@@ -41,6 +47,9 @@ public:
     LRESULT Message(UINT m, WPARAM w, LPARAM l) override;
 
 private:
+    // Every control takes its place, size and font at the layout's resolution.
+    void Relayout();
+
     Form& owner_;
 };
 

@@ -83,7 +83,7 @@ HFONT EffectiveFont(const Control::Native* n)
     for (const Control::Native* c = n; c; c = c->parent)
         if (c->font)
             return c->font;
-    return SystemFont(n && n->form ? n->form->dpi : 96);
+    return SystemFont(n && n->form ? n->form->layoutDpi : 96);
 }
 
 namespace {

@@ -54,7 +54,10 @@ UINT WindowDpi(HWND h)
     return dpi ? dpi : 96;
 }
 
-int Scaled(const Control::Native& n, int layerPixels) { return MulDiv(layerPixels, static_cast<int>(n.form->dpi), 96); }
+int Scaled(const Control::Native& n, int layerPixels)
+{
+    return MulDiv(layerPixels, static_cast<int>(n.form->layoutDpi), 96);
+}
 
 Rect Scaled(const Control::Native& n, Rect r)
 {
@@ -63,7 +66,7 @@ Rect Scaled(const Control::Native& n, Rect r)
 
 int Unscaled(const Control::Native& n, int screenPixels)
 {
-    return MulDiv(screenPixels, 96, static_cast<int>(n.form->dpi));
+    return MulDiv(screenPixels, 96, static_cast<int>(n.form->layoutDpi));
 }
 
 Control::Native* NativeOf(HWND h)

@@ -105,7 +105,7 @@ private:
 };
 
 // The layer's positions, sizes and fonts are in pixels of a screen of 96 dots per inch; the windows' are in pixels of
-// the screen the control's form is on.
+// the screen the control's form is on, at the resolution the form is laid out at (FormWindow::layoutDpi).
 int Scaled(const Control::Native& n, int layerPixels);
 Rect Scaled(const Control::Native& n, Rect layer);
 int Unscaled(const Control::Native& n, int screenPixels);
