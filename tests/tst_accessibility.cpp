@@ -140,6 +140,41 @@ public:
 // A fresh window draws no focus until a key is pressed in it; a test that looks at the focus starts from there.
 void ForgetKeyboard(QWidget* window) { window->setAttribute(Qt::WA_KeyboardFocusChange, false); }
 
+// The pixels of the focus colour in a control's picture: how many, the ring's thickness (the longest run across it
+// in the middle row or column) and, given the picture without the focus, the least contrast of the ring against
+// what it covers there.
+struct FocusRing {
+    int count = 0;
+    int thickness = 0;
+    double worstContrast = 0;
+};
+FocusRing FocusPixels(const QImage& image, const QImage* unfocused = nullptr)
+{
+    const QRgb focus = testing::ToRgb(ui::FocusColour);
+    FocusRing ring;
+    ring.worstContrast = 21;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (focus & 0xFFFFFF)) {
+                ++ring.count;
+                if (unfocused)
+                    ring.worstContrast =
+                        std::min(ring.worstContrast, testing::ContrastRatio(focus, unfocused->pixel(x, y)));
+            }
+    auto run = [&](int x0, int y0, int dx, int dy) {
+        int best = 0, current = 0;
+        for (int x = x0, y = y0; x < image.width() && y < image.height(); x += dx, y += dy) {
+            current = (image.pixel(x, y) & 0xFFFFFF) == (focus & 0xFFFFFF) ? current + 1 : 0;
+            best = std::max(best, current);
+        }
+        return best;
+    };
+    ring.thickness = std::min(run(0, image.height() / 2, 1, 0), run(image.width() / 2, 0, 0, 1));
+    if (ring.count == 0)
+        ring.worstContrast = 0;
+    return ring;
+}
+
 QAccessibleInterface* Accessible(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
 QAccessibleInterface* Accessible(const ui::Control& c) { return Accessible(Widget(c)); }
 
@@ -523,46 +558,67 @@ private slots:
         QCOMPARE(ValidatorProblems(folder.Path() / "14305512.dat"), QStringList());
     }
 
-    // The style draws the focus only once the keyboard is used in the window, Tab or any other key; before that
-    // the screen looks exactly as it did, wherever the focus is.
-    void focusShownOnceTheKeyboardIsUsed_data()
+    // The focus is drawn from the moment a control has it, however it came there (a new screen gives it to the first
+    // answer; no key was pressed); the check boxes and the buttons wear a ring of the focus colour, which stands out
+    // 3:1 from what it covers and which no unfocused button wears, the default one included.
+    void focusShownFromTheStart_data()
     {
         QTest::addColumn<int>("question");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("key");
-        QTest::newRow("17x17 check box, Tab") << 0 << "Answer3Radio" << int(Qt::Key_Tab);
-        QTest::newRow("17x17 check box, Shift") << 0 << "Answer3Radio" << int(Qt::Key_Shift);
-        QTest::newRow("combo box, Tab") << 3 << "Answer2Box" << int(Qt::Key_Tab);
-        QTest::newRow("Exit, Shift") << 0 << "ExitBut" << int(Qt::Key_Shift);
+        QTest::addColumn<bool>("ring");
+        QTest::newRow("17x17 check box") << 0 << "Answer3Radio" << true;
+        QTest::newRow("combo box") << 3 << "Answer2Box" << false;
+        QTest::newRow("Exit") << 0 << "ExitBut" << true;
+        QTest::newRow("Next, the default button") << 0 << "NextBut" << true;
     }
-    void focusShownOnceTheKeyboardIsUsed()
+    void focusShownFromTheStart()
     {
         QFETCH(int, question);
         QFETCH(QString, control);
-        QFETCH(int, key);
+        QFETCH(bool, ring);
 
         Screen screen(fixtures::Kinds, question);
         QWidget* window = Widget(*AnswersForm);
         ForgetKeyboard(window);
         QWidget* w = window->findChild<QWidget*>(control);
         QVERIFY(w);
+        w->clearFocus();
         const QImage before = w->grab().toImage();
+        QCOMPARE(FocusPixels(before).count, 0);
         w->setFocus(Qt::OtherFocusReason); // as a new screen gives the focus to its first answer
         QVERIFY(w->hasFocus());
-        QCOMPARE(w->grab().toImage(), before);
-
-        // Tab moves the focus on: the key is pressed where it lands after Shift+Tab has brought it back.
-        if (key == Qt::Key_Tab) {
-            Press(Qt::Key_Tab, Qt::ShiftModifier);
-            Press(Qt::Key_Tab);
-        } else {
-            Press(Qt::Key(key));
-        }
-        QVERIFY(w->hasFocus());
         const QImage after = w->grab().toImage();
-        QVERIFY2(after != before, "the focus is not drawn after a key");
+        QVERIFY2(after != before, "the focus is not drawn");
+        if (ring) {
+            const FocusRing found = FocusPixels(after, &before);
+            QVERIFY2(found.thickness >= 2, qPrintable(QString::number(found.thickness)));
+            QVERIFY2(found.worstContrast >= 3.0, qPrintable(QString::number(found.worstContrast)));
+        }
+        for (const char* other : {"PrevBut", "NextBut", "ExitBut"})
+            if (control != QLatin1String(other))
+                QCOMPARE(FocusPixels(window->findChild<QWidget*>(QLatin1String(other))->grab().toImage()).count, 0);
         w->clearFocus();
         QCOMPARE(w->grab().toImage(), before);
+    }
+
+    // The introduction's button on the navy page shows its focus as the questionnaire's do.
+    void focusShownOnTheIntroduction()
+    {
+        AnketaCode = 30;
+        QWidget* window = Widget(*InfoForm);
+        InfoForm->Show();
+        Activate(window);
+        QWidget* ok = window->findChild<QWidget*>(QStringLiteral("CloseButton"));
+        QVERIFY(ok);
+        ok->clearFocus();
+        const QImage before = ok->grab().toImage();
+        ok->setFocus(Qt::OtherFocusReason);
+        const FocusRing found = FocusPixels(ok->grab().toImage(), &before);
+        const bool focused = ok->hasFocus();
+        InfoForm->SetVisible(false);
+        QVERIFY(focused);
+        QVERIFY2(found.thickness >= 2, qPrintable(QStringLiteral("%1 pixels").arg(found.count)));
+        QVERIFY2(found.worstContrast >= 3.0, qPrintable(QString::number(found.worstContrast)));
     }
 
     // What Qt's accessibility interface (and through it AT-SPI) gives of the 14 rows of a screen: each shown row

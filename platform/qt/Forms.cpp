@@ -18,9 +18,9 @@ namespace ui {
 
 namespace {
 
-// The style draws the focus only in a window whose focus has moved by the keyboard, as Windows hides it until
-// the keyboard is used. Tab alone counts for Qt; here any key does, so that a person who ticks with the space
-// bar or moves on with Enter sees where the focus is.
+// The style draws the focus only in a window whose focus has moved by the keyboard (Tab), and Qt forgets it at
+// every other move of the focus. A respondent is to see where the focus is from the moment a form shows, whatever
+// moved it there: each window counts as one whose focus the keyboard moved.
 class KeyboardCues : public QObject {
 public:
     using QObject::QObject;
@@ -37,7 +37,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::Show) && watched->isWidgetType()) {
             QWidget* window = static_cast<QWidget*>(watched)->window();
             if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
                 window->setAttribute(Qt::WA_KeyboardFocusChange);

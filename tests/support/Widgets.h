@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/qt/Native.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -35,6 +36,10 @@ void TypeText(QWidget* widget, const std::u16string& text);
 // How text enters a memo: typed key by key, pasted over the clipboard (Ctrl+V), or committed by an input method.
 enum class Entry { Keys, Paste, InputMethod };
 void EnterText(QWidget* memo, Entry entry, const QString& text);
+
+// WCAG 2.1's contrast ratio of two colours (1 to 21), and a layer colour as a pixel.
+double ContrastRatio(QRgb a, QRgb b);
+QRgb ToRgb(ui::Color c);
 
 // Hides every visible top-level window and returns their names: a test should leave none behind.
 QStringList HideVisibleWindows();
