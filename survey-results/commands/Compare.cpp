@@ -52,14 +52,20 @@ int Compare(const std::vector<std::string>& args)
     const bool force = was.Force || now.Force;
     if (was.Paths.empty() || now.Paths.empty() || output.empty())
         throw Failure("Укажите оба сбора и выходной файл: survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ");
-    const std::vector<InputFile> oldFiles = ResultFilesOf(was, "compare");
-    const std::vector<InputFile> newFiles = ResultFilesOf(now, "compare");
+    // Both collections are found before either is read, so that a wrong path fails at once.
+    std::vector<InputFile> files[] = {ResultFilesOf(was, "compare"), ResultFilesOf(now, "compare")};
     RefuseExisting({output}, force);
-    const Survey old = ReadTables(oldFiles, "Прежний сбор");
-    const Survey current = ReadTables(newFiles, "Новый сбор");
+    // Each collection is kept as its counts once it is read: the comparison needs no respondent.
+    auto read = [](std::vector<InputFile>& list, const char* label) {
+        const Collection counted = Summarize(ReadTables(list, label));
+        std::vector<InputFile>().swap(list);
+        return counted;
+    };
+    const Collection old = read(files[0], "Прежний сбор");
+    const Collection current = read(files[1], "Новый сбор");
     WriteComparison(old, current, PathFromUtf8(output), force);
     ReportWritten({output});
-    return old.Invalid.empty() && current.Invalid.empty() ? Success : SomeInvalid;
+    return old.Invalid == 0 && current.Invalid == 0 ? Success : SomeInvalid;
 }
 
 } // namespace survey

@@ -15,27 +15,6 @@ namespace {
 
 constexpr int PairBarWidth = 160;
 
-// The counts of the measures of a table, found by variable name.
-struct Counted {
-    explicit Counted(const Table& table) : Rows(static_cast<long long>(table.Rows.size())), Measures(MeasuresOf(table))
-    {
-        Counts = Totals(table, Measures);
-    }
-
-    long long Rows;
-    std::vector<Measure> Measures;
-    std::vector<std::vector<long long>> Counts;
-
-    // The measure of that name with the same columns, or none.
-    const std::vector<long long>* Like(const Measure& other) const
-    {
-        for (std::size_t i = 0; i < Measures.size(); ++i)
-            if (Measures[i].Name == other.Name && Measures[i].Columns == other.Columns)
-                return &Counts[i];
-        return nullptr;
-    }
-};
-
 // Two bars, before (grey) and after (blue), of the same scale.
 std::string TwoBars(long long before, long long beforeWhole, long long after, long long afterWhole)
 {
@@ -54,16 +33,44 @@ std::string TwoBars(long long before, long long beforeWhole, long long after, lo
            Point(width(after, afterWhole)) + "\" height=\"5\" fill=\"#1f5f99\" /></svg>";
 }
 
-std::string Title(const Table& table)
+} // namespace
+
+const std::vector<long long>* Collection::Counted::Like(const Measure& other) const
 {
-    return "Анкета " + std::to_string(table.Code) + ". " + Esc(table.Source->Title);
+    for (std::size_t i = 0; i < Measures.size(); ++i)
+        if (Measures[i].Name == other.Name && Measures[i].Columns == other.Columns)
+            return &Counts[i];
+    return nullptr;
 }
 
-} // namespace
+Collection::Counted CountOf(const Table& table)
+{
+    Collection::Counted c;
+    c.Source = table.Source;
+    c.Rows = static_cast<long long>(table.Rows.size());
+    c.Measures = MeasuresOf(table);
+    c.Counts = Totals(table, c.Measures);
+    for (Measure& m : c.Measures)
+        m.Variables.clear();
+    return c;
+}
+
+Collection Summarize(const Survey& survey)
+{
+    Collection c;
+    c.Files = survey.Files;
+    c.Invalid = survey.Invalid.size();
+    for (const auto& [code, table] : survey.Tables) {
+        c.Respondents += table.Rows.size();
+        c.Tables.emplace(code, CountOf(table));
+    }
+    return c;
+}
 
 std::string PairSection(const Table& parents, const Table& pupils)
 {
-    const Counted a(parents), b(pupils);
+    const Collection::Counted a = CountOf(parents), b = CountOf(pupils);
+    const std::vector<Measure> measures = MeasuresOf(parents);
     const std::string codes = std::to_string(parents.Code) + "-" + std::to_string(pupils.Code);
     std::string s = "<section class=\"pair\" id=\"p" + codes + "\"><h2>Родители и обучающиеся рядом: анкеты " +
                     std::to_string(parents.Code) + " и " + std::to_string(pupils.Code) + "</h2>";
@@ -71,7 +78,7 @@ std::string PairSection(const Table& parents, const Table& pupils)
          "</b>. Доли — от числа респондентов своей анкеты; разница — обучающиеся минус родители, в процентных "
          "пунктах. Утверждения — в словах анкеты для родителей.</p>";
     bool header = false;
-    for (const Battery& battery : BatteriesOf(parents, a.Measures)) {
+    for (const Battery& battery : BatteriesOf(parents, measures)) {
         if (!IsStatementBattery(battery))
             continue;
         for (std::size_t item : battery.Items) {
@@ -108,19 +115,13 @@ std::string PairSection(const Table& parents, const Table& pupils)
     return s + "</section>";
 }
 
-std::string ComparisonHtml(const Survey& before, const Survey& after)
+std::string ComparisonHtml(const Collection& before, const Collection& after)
 {
-    auto respondents = [](const Survey& survey) {
-        std::size_t n = 0;
-        for (const auto& [code, table] : survey.Tables)
-            n += table.Rows.size();
-        return std::to_string(n);
-    };
     std::string s = PageStart("Сравнение двух сборов");
     s += "<p>Прежний сбор: прочитано файлов <b>" + std::to_string(before.Files) + "</b>, респондентов <b>" +
-         respondents(before) + "</b>, пропущено файлов с ошибками <b>" + std::to_string(before.Invalid.size()) +
+         std::to_string(before.Respondents) + "</b>, пропущено файлов с ошибками <b>" + std::to_string(before.Invalid) +
          "</b>.<br />Новый сбор: прочитано файлов <b>" + std::to_string(after.Files) + "</b>, респондентов <b>" +
-         respondents(after) + "</b>, пропущено файлов с ошибками <b>" + std::to_string(after.Invalid.size()) +
+         std::to_string(after.Respondents) + "</b>, пропущено файлов с ошибками <b>" + std::to_string(after.Invalid) +
          "</b>.</p><p class=\"note\">Доли — от числа респондентов анкеты в своём сборе; изменение — новая доля минус "
          "прежняя, в процентных пунктах. Серая полоса — прежний сбор, синяя — новый.</p>\n";
     std::string onlyBefore, onlyAfter;
@@ -139,8 +140,9 @@ std::string ComparisonHtml(const Survey& before, const Survey& after)
         const auto old = before.Tables.find(code);
         if (old == before.Tables.end())
             continue;
-        const Counted was(old->second), now(table);
-        s += "<section class=\"questionnaire\" id=\"a" + std::to_string(code) + "\"><h2>" + Title(table) + "</h2>";
+        const Collection::Counted &was = old->second, &now = table;
+        s += "<section class=\"questionnaire\" id=\"a" + std::to_string(code) + "\"><h2>Анкета " +
+             std::to_string(code) + ". " + Esc(table.Source->Title) + "</h2>";
         s += "<p class=\"total\">Респондентов: было <b>" + std::to_string(was.Rows) + "</b>, стало <b>" +
              std::to_string(now.Rows) + "</b></p>";
         int question = 0;
@@ -180,7 +182,8 @@ std::string ComparisonHtml(const Survey& before, const Survey& after)
     return s + PageEnd();
 }
 
-void WriteComparison(const Survey& before, const Survey& after, const std::filesystem::path& output, bool replace)
+void WriteComparison(const Collection& before, const Collection& after, const std::filesystem::path& output,
+                     bool replace)
 {
     AtomicFile file(output);
     file.Write(ComparisonHtml(before, after));
