@@ -2,7 +2,9 @@
 """Writes synthetic result files as the student (code 30) and parent (code 28) editions save them: code page 1251,
 CR LF, the four header lines, one answer line per statement, for the parents now and then a remark.
 
-  synthetic-results.py N FOLDER [--code 30|28] [--seed S]
+  synthetic-results.py N FOLDER [--code 30|28] [--seed S] [--weights W1,W2,W3,W4,W5]
+
+The weights (default 5,4,3,2,1) are those of the five answers, from "Да" to "Нет".
 
 The answers lean towards the first options of the scale, as real answers do, so that charts show some shape.
 Names are those of the program (day, hour, minute, second, millisecond digits), made unique with a suffix.
@@ -27,10 +29,13 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--code", type=int, default=30, choices=(28, 30))
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--weights", default="5,4,3,2,1")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     os.makedirs(args.folder, exist_ok=True)
-    weights = [5, 4, 3, 2, 1]
+    weights = [float(w) for w in args.weights.split(",")]
+    if len(weights) != 5:
+        parser.error("--weights takes five numbers")
     for i in range(args.count):
         day = rng.randint(1, 28)
         lines = ["%02d.12.2026" % day, str(args.code), str(rng.choice((14, 15, 15, 16, 16, 17))),

@@ -162,26 +162,25 @@ private:
             for (std::size_t v = n; v-- > n / 2 + 1;)
                 x -= width(v);
             x -= width(n / 2) / 2;
+            // The middle line first, standing out above and below the parts.
             std::string bar = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Point(2 * Half) + "\" height=\"" +
-                              Point(Height) + "\" viewBox=\"0 0 " + Point(2 * Half) + " " + Point(Height) + "\">";
+                              Point(Height + 4) + "\" viewBox=\"0 0 " + Point(2 * Half) + " " + Point(Height + 4) +
+                              "\"><line x1=\"" + Point(Half) + "\" y1=\"0\" x2=\"" + Point(Half) + "\" y2=\"" +
+                              Point(Height + 4) + "\" stroke=\"#222\" stroke-width=\"1\" />";
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t v = n - 1 - k; // the column of the k-th part from the left
                 const double w = width(v);
-                bar += "<rect x=\"" + Point(x) + "\" y=\"0\" width=\"" + Point(w) + "\" height=\"" + Point(Height) +
+                bar += "<rect x=\"" + Point(x) + "\" y=\"2\" width=\"" + Point(w) + "\" height=\"" + Point(Height) +
                        "\" fill=\"" + colours[k] + "\"><title>" + Esc(battery.Scale[v]) + ": " +
                        std::to_string(counts[v]) + " (" + Percent(counts[v], base_) + ")</title></rect>";
                 if (w >= 24)
                     bar += "<text x=\"" + Point(x + w / 2) +
-                           "\" y=\"12\" text-anchor=\"middle\" font-size=\"10\" "
-                           "fill=\"" +
-                           (k == 2             ? "#222"
-                            : k == 1 || k == 3 ? "#222"
-                                               : "#fff") +
-                           "\">" + std::to_string(PercentTenths(counts[v], base_) / 10) + "</text>";
+                           "\" y=\"14\" text-anchor=\"middle\" font-size=\"10\" fill=\"" +
+                           (k == 0 || k + 1 == n ? "#fff" : "#222") + "\">" +
+                           std::to_string((PercentTenths(counts[v], base_) + 5) / 10) + "</text>";
                 x += w;
             }
-            bar += "<line x1=\"" + Point(Half) + "\" y1=\"0\" x2=\"" + Point(Half) + "\" y2=\"" + Point(Height) +
-                   "\" stroke=\"#222\" stroke-width=\"1\" /></svg>";
+            bar += "</svg>";
             const TQuestion& q = t_.Source->Records[static_cast<std::size_t>(m.Question - 1)];
             s += "<tr data-q=\"" + m.Name + "\"><td class=\"statement\">" + std::to_string(m.Question) + ". " +
                  Esc(Statement(q)) + "</td><td class=\"diverging-bar\">" + bar + "</td></tr>";
