@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The results tool's speed on many files: writes N synthetic valid result files of the student edition (code 30),
-# then times check, export to a workbook, export to CSV and the report, each against the floor of reading the same
-# files with cat, measured in the same run. Prints files per second, the ratio to the floor and the peak memory of
-# each command; it judges nothing.
+# then times check, export to a workbook, export to CSV, the report (with its breakdowns, chart and flags) and the
+# comparison of two collections, each against the floor of reading the same files with cat, measured in the same
+# run. Prints files per second, the ratio to the floor and the peak memory of each command; then the report's time
+# per file at N against N/10 (1.00 is linear) and, given a commit to compare with, the report against that commit's
+# report on the same files. It judges nothing.
 #
-# Usage: bench/survey-results.sh [N] [RUNS]
-#   N     result files (default 100000)
-#   RUNS  runs of each command; the fastest counts (default 3)
+# Usage: bench/survey-results.sh [N] [RUNS] [COMMIT]
+#   N       result files (default 100000)
+#   RUNS    runs of each command; the fastest counts (default 3)
+#   COMMIT  an earlier commit whose report to time beside today's (built from `git archive`, the repository is
+#           left as it is)
 # Builds into build/survey-results-bench; the files go to a temporary folder that is removed afterwards.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:-100000}
 runs=${2:-3}
+base=${3:-}
 [[ "$count" =~ ^[1-9][0-9]*$ && "$runs" =~ ^[1-9][0-9]*$ ]] || {
-  echo "usage: bench/survey-results.sh [N] [RUNS]" >&2
+  echo "usage: bench/survey-results.sh [N] [RUNS] [COMMIT]" >&2
   exit 2
 }
 for needed in /usr/bin/time bc python3; do
@@ -76,3 +81,27 @@ measure "check" "$tool" check "$work/files"
 measure "export xlsx" "$tool" export "$work/files" -o "$work/out.xlsx" --force
 measure "export csv" "$tool" export "$work/files" -o "$work/out.csv" --force
 measure "report" "$tool" report "$work/files" -o "$work/out.html" --force
+# The comparison reads the files twice, as the earlier and as the new collection.
+measure "compare" "$tool" compare "$work/files" -- "$work/files" -o "$work/out-compare.html" --force
+
+# Linear: the report's time per file at N against N/10 files.
+tenth=$((count / 10 > 0 ? count / 10 : 1))
+python3 "$root/tools/synthetic-results.py" "$tenth" "$work/tenth" --seed 2
+find "$work/tenth" -name '*.dat' -print0 | xargs -0 cat >/dev/null
+read -r took_all _ < <(fastest "$tool" report "$work/files" -o "$work/out.html" --force)
+read -r took_tenth _ < <(fastest "$tool" report "$work/tenth" -o "$work/out.html" --force)
+printf 'report per file, %d files against %d: %.2f\n' "$count" "$tenth" \
+  "$(echo "($took_all / $count) / ($took_tenth / $tenth)" | bc -l)"
+
+if [ -n "$base" ]; then
+  mkdir -p "$work/base-src"
+  git -C "$root" archive "$base" | tar -x -C "$work/base-src"
+  cmake -S "$work/base-src" -B "$work/base-build" -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=OFF >"$build.log" 2>&1 ||
+    { tail -n 30 "$build.log" >&2; exit 1; }
+  cmake --build "$work/base-build" -j"$(nproc)" --target survey-results >>"$build.log" 2>&1 ||
+    { tail -n 30 "$build.log" >&2; exit 1; }
+  base_tool=$(find "$work/base-build" -name survey-results -type f -perm -u+x | head -n 1)
+  read -r took_base base_kib < <(fastest "$base_tool" report "$work/files" -o "$work/out.html" --force)
+  printf 'report of %s: %.3f s, %.1f MiB; today'"'"'s report against it: %.2f\n' "$base" "$took_base" \
+    "$(echo "$base_kib / 1024" | bc -l)" "$(echo "$took_all / $took_base" | bc -l)"
+fi
