@@ -445,6 +445,11 @@ std::string ReportHtml(const Survey& survey)
     for (const auto& [code, table] : survey.Tables)
         s += "<li><a href=\"#a" + std::to_string(code) + "\">Анкета " + std::to_string(code) + ". " +
              Esc(table.Source->Title) + "</a> — " + std::to_string(table.Rows.size()) + "</li>";
+    for (const auto& [parent, pupil] : ParentPupilPairs)
+        if (survey.Tables.contains(parent) && survey.Tables.contains(pupil))
+            s += "<li><a href=\"#p" + std::to_string(parent) + "-" + std::to_string(pupil) +
+                 "\">Родители и обучающиеся рядом: анкеты " + std::to_string(parent) + " и " + std::to_string(pupil) +
+                 "</a></li>";
     s += "</ul></nav>\n";
     for (const auto& [code, table] : survey.Tables)
         s += TableReport(table).Html() + "\n";
