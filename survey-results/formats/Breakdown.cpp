@@ -220,14 +220,19 @@ std::vector<Battery> BatteriesOf(const Table& table, const std::vector<Measure>&
 
 bool IsStatementBattery(const Battery& battery) { return battery.Question == 0; }
 
+std::string BatteryName(const Table& table, const Battery& battery)
+{
+    if (IsStatementBattery(battery))
+        return "на все утверждения";
+    return "во всех строках таблицы (" +
+           Utf8(QuestionLabelOf(table.Source->Records[static_cast<std::size_t>(battery.Question - 1)])) + " q" +
+           std::to_string(battery.Question) + ")";
+}
+
 std::string SameAnswerFlag(const Table& table, const Battery& battery, int value)
 {
-    const std::string where =
-        IsStatementBattery(battery)
-            ? "на все утверждения"
-            : "во всех строках вопроса " +
-                  Utf8(QuestionLabelOf(table.Source->Records[static_cast<std::size_t>(battery.Question - 1)]));
-    return "один и тот же ответ " + where + ": «" + battery.Scale[static_cast<std::size_t>(value - 1)] + "»";
+    return "один и тот же ответ " + BatteryName(table, battery) + ": «" +
+           battery.Scale[static_cast<std::size_t>(value - 1)] + "»";
 }
 
 std::vector<std::string> SameAnswerFinder::Flags(const results::CheckedFile& checked)

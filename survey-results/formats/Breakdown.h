@@ -72,6 +72,8 @@ std::string Statement(const TQuestion& question);
 
 // The value a respondent gave to every item of the battery, or 0 when the answers differ or one is missing.
 int SameAnswer(const Row& row, const std::vector<Measure>& measures, const Battery& battery);
+// Where: "на все утверждения", "во всех строках таблицы (Вопрос 27. q27)".
+std::string BatteryName(const Table& table, const Battery& battery);
 // What that says: "один и тот же ответ на все утверждения: «Да»".
 std::string SameAnswerFlag(const Table& table, const Battery& battery, int value);
 

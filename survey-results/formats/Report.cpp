@@ -102,11 +102,8 @@ private:
             for (const Row& row : t_.Rows)
                 same += SameAnswer(row, measures_, battery) != 0;
             const std::string what =
-                IsStatementBattery(battery)
-                    ? "Один и тот же ответ на все утверждения (" + std::to_string(battery.Items.size()) + ")"
-                    : "Один и тот же ответ во всех строках вопроса " +
-                          Utf8(QuestionLabelOf(t_.Source->Records[static_cast<std::size_t>(battery.Question - 1)])) +
-                          " (q" + std::to_string(battery.Question) + ")";
+                "Один и тот же ответ " + BatteryName(t_, battery) +
+                (IsStatementBattery(battery) ? " (" + std::to_string(battery.Items.size()) + ")" : std::string());
             rows += "<tr data-flag=\"same-answer\" data-q=\"" + std::to_string(battery.Question) + "\"><td>" +
                     Esc(what) + "</td><td class=\"n\">" + std::to_string(same) + "</td>" + ShareCell(same, base_) +
                     "</tr>";
