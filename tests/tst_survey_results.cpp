@@ -1268,6 +1268,9 @@ private slots:
         QTest::newRow("compare: no new collection")
             << QStringList{"compare", "@", "--", "-o", "out.html"}
             << "Укажите оба сбора и выходной файл: survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ" << false;
+        QTest::newRow("compare: no such new folder")
+            << QStringList{"compare", "@", "--", "нет-такой-папки", "-o", "out.html"}
+            << "Нет такого файла или папки: нет-такой-папки" << false;
         QTest::newRow("compare: empty folder") << QStringList{"compare", "@", "--", "~", "-o", "out.html"}
                                                << "Файлов результатов (*.dat) не найдено" << false;
         QTest::newRow("unknown option") << QStringList{"check", "--quick", "@"} << "Неизвестный параметр: --quick"

@@ -8,6 +8,7 @@
 #include "survey-results/formats/Text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace survey {
 
@@ -52,17 +53,21 @@ int Compare(const std::vector<std::string>& args)
     const bool force = was.Force || now.Force;
     if (was.Paths.empty() || now.Paths.empty() || output.empty())
         throw Failure("Укажите оба сбора и выходной файл: survey-results compare ПРЕЖНИЙ... -- НОВЫЙ... -o ФАЙЛ");
-    // Both collections are found before either is read, so that a wrong path fails at once.
-    std::vector<InputFile> files[] = {ResultFilesOf(was, "compare"), ResultFilesOf(now, "compare")};
+    // A path that does not exist fails at once, before the other collection is read.
+    for (const std::vector<std::string>* paths : {&was.Paths, &now.Paths})
+        for (const std::string& path : *paths) {
+            std::error_code ec;
+            if (!std::filesystem::exists(PathFromUtf8(path), ec))
+                throw Failure("Нет такого файла или папки: " + path);
+        }
     RefuseExisting({output}, force);
-    // Each collection is kept as its counts once it is read: the comparison needs no respondent.
-    auto read = [](std::vector<InputFile>& list, const char* label) {
-        const Collection counted = Summarize(ReadTables(list, label));
-        std::vector<InputFile>().swap(list);
-        return counted;
+    // One collection at a time, kept as its counts once it is read: the comparison needs no respondent, and two
+    // large collections fit in the memory of one.
+    auto read = [](const Options& options, const char* label) {
+        return Summarize(ReadTables(ResultFilesOf(options, "compare"), label));
     };
-    const Collection old = read(files[0], "Прежний сбор");
-    const Collection current = read(files[1], "Новый сбор");
+    const Collection old = read(was, "Прежний сбор");
+    const Collection current = read(now, "Новый сбор");
     WriteComparison(old, current, PathFromUtf8(output), force);
     ReportWritten({output});
     return old.Invalid == 0 && current.Invalid == 0 ? Success : SomeInvalid;
