@@ -62,7 +62,7 @@ startup="$qt/bench/startup-bench"
 cd "$work"
 
 # The territory box's middle, in the start form's client area of 481 x 354.
-click=(--click 262,146,481,354)
+click=(--click "262,146,481,354")
 echo "Start-up of the student edition against the floors, $pairs alternating pairs each"
 echo "(from the process's start; the click run is a run of its own; CPU time and peak resident memory once idle)"
 echo
