@@ -3,7 +3,8 @@
 Python's own zipfile, XML and csv modules, so that the tool's writers are checked by readers of their own.
 
   survey_results_tables.py FILE.xlsx  ->  [{"name": sheet, "frozen": rows frozen, "filter": its AutoFilter's range
-                                           or null, "rows": [[cell, ...], ...], "reader": "zipfile"}, ...]
+                                           or null, "formulas": formula cells, "rows": [[cell, ...], ...],
+                                           "reader": "zipfile"}, ...]
   survey_results_tables.py --openpyxl FILE.xlsx  ->  the same as openpyxl reads it ("reader": "openpyxl"), where
                                            openpyxl is installed (Debian: python3-openpyxl); else as above
   survey_results_tables.py FILE.csv   ->  {"bom": true|false, "rows": [[field, ...], ...]}
@@ -70,11 +71,16 @@ def workbook(path):
                 cells.append(value(cell, shared))
             rows.append(cells)
         auto_filter = root.find("m:autoFilter", NS)
+        # Cells a spreadsheet would evaluate: a formula, or a string that is a formula's result.
+        formulas = sum(1 for _ in root.iter("{%s}f" % MAIN)) + sum(
+            1 for c in root.iter("{%s}c" % MAIN) if c.get("t") == "str"
+        )
         sheets.append(
             {
                 "name": sheet.get("name"),
                 "frozen": frozen,
                 "filter": auto_filter.get("ref") if auto_filter is not None else None,
+                "formulas": formulas,
                 "rows": rows,
                 "reader": "zipfile",
             }

@@ -6,6 +6,7 @@
 #include "support/Program.h"
 
 #include "catalogue/Catalogue.h"
+#include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Spss.h"
 
 #include <QDate>
@@ -905,6 +906,85 @@ private slots:
         QCOMPARE(questionnaires, 3);
         // The scales are ordered factors: the pupils' statements.
         QVERIFY(QString::fromUtf8(ReadBytes(folder + "/r-30.txt")).contains(QStringLiteral("q1\x1eordered\x1e")));
+    }
+
+    // Typed texts that a spreadsheet would take for formulas: the workbook holds them as texts, the CSV with the
+    // apostrophe that keeps a spreadsheet from evaluating them, and the syntax says so and takes it off on request.
+    void respondentTextsNeverBecomeFormulas()
+    {
+        const QList<std::pair<QString, QString>> typed{{"1,8,", "=1+1"},
+                                                       {"12,5,", "+7 912 000-00-00"},
+                                                       {"17,6,", "-по-разному"},
+                                                       {"24,8,", "@SUM(A1)"},
+                                                       {"31,7,", "\t=HYPERLINK(\"http://example.com\")"},
+                                                       {"33,3,", "'в кавычках'"}};
+        QStringList lines = SatisfactionLines();
+        QStringList variables; // q1_8_text ...
+        for (const auto& [prefix, text] : typed) {
+            const qsizetype at = lines.indexOf(QRegularExpression(QRegularExpression::escape(prefix) + ".*"));
+            QVERIFY(at >= 0);
+            lines[at] = prefix + text;
+            const QStringList parts = prefix.split(u',');
+            variables << QStringLiteral("q%1_%2_text").arg(parts[0], parts[1]);
+        }
+        QTemporaryDir folder;
+        WriteLines(folder.path() + "/typed.dat", lines);
+
+        const Outcome workbook = Tool({"export", folder.path() + "/typed.dat", "-o", folder.path() + "/out.xlsx"});
+        QVERIFY2(workbook.Status == 0, qPrintable(Why_(workbook)));
+        const QJsonArray sheets = ReadBack(folder.path() + "/out.xlsx").array();
+        QVERIFY(!sheets.isEmpty());
+        for (const QJsonValue& sheet : sheets)
+            QCOMPARE(sheet["formulas"].toInt(-1), 0);
+        const QStringList header = Strings(sheets[1]["rows"][0].toArray());
+        const QJsonArray cells = Padded(sheets[1]["rows"][1].toArray(), header.size());
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            QCOMPARE(cells[header.indexOf(variables[i])].toString(), typed[i].second);
+        bool noted = false;
+        for (const QJsonValue& row : sheets[2]["rows"].toArray())
+            noted = noted || (row[0].toString() == variables[0] &&
+                              row[3].toString().contains(QStringLiteral("записан с апострофом (') впереди")));
+        QVERIFY2(noted, "the variables sheet does not say how the CSV writes such texts");
+
+        const Outcome csv = Tool({"export", folder.path() + "/typed.dat", "-o", folder.path() + "/out.csv"});
+        QVERIFY2(csv.Status == 0, qPrintable(Why_(csv)));
+        const QJsonArray rows = ReadBack(folder.path() + "/out-10.csv")["rows"].toArray();
+        const QStringList fields = Strings(rows[1].toArray());
+        for (qsizetype i = 0; i < typed.size(); ++i)
+            QCOMPARE(fields.value(Strings(rows[0].toArray()).indexOf(variables[i])), "'" + typed[i].second);
+
+        if (QStringLiteral(PSPP).isEmpty())
+            QSKIP("PSPP is not installed (Debian: pspp)");
+        // The syntax reads the texts with the guard; its own commented commands, run, give them back as typed.
+        const QString syntax = QString::fromUtf8(ReadBytes(folder.path() + "/out-10.sps"));
+        const qsizetype from = syntax.indexOf(QStringLiteral("* DO REPEAT"));
+        const qsizetype to = syntax.indexOf(QStringLiteral("* END REPEAT."));
+        QVERIFY2(from > 0 && to > from, qPrintable(syntax));
+        QString unguard = syntax.mid(from, to + 13 - from);
+        unguard.replace(QRegularExpression("(^|\n)\\* "), "\\1");
+        for (const bool strip : {false, true}) {
+            WriteBytes(folder.path() + "/job.sps",
+                       ("INSERT FILE='out-10.sps'.\n" + (strip ? unguard + "\n" : QString()) +
+                        "LIST VARIABLES=" + variables.join(u' ') + ".\n")
+                           .toUtf8());
+            const Outcome o =
+                Run(QStringLiteral(PSPP), {"-O", "format=csv", "-o", "pspp.csv", "job.sps"}, folder.path());
+            QVERIFY2(o.Status == 0, qPrintable(Why_(o)));
+            const QByteArray printed = ReadBytes(folder.path() + "/pspp.csv");
+            QVERIFY2(!printed.contains("rror"), printed.constData());
+            const auto records = survey::ParseCsv(printed.toStdString());
+            const auto listed = std::find_if(records.begin(), records.end(), [&](const std::vector<std::string>& r) {
+                return !r.empty() && r.front() == variables[0].toStdString();
+            });
+            QVERIFY2(listed != records.end() && listed + 1 != records.end(), printed.constData());
+            QStringList expected;
+            for (const auto& [prefix, text] : typed)
+                expected << (strip ? "" : "'") + text;
+            QStringList got;
+            for (const std::string& field : *(listed + 1))
+                got << QString::fromStdString(field);
+            QCOMPARE(got, expected);
+        }
     }
 
     // PSPP runs each syntax file, reading its CSV: the labels, levels and frequencies it prints are the fixture's.

@@ -35,6 +35,36 @@ std::string CsvRecord(const std::vector<std::string>& fields)
     return out + "\r\n";
 }
 
+std::string GuardFormula(std::string_view text)
+{
+    if (text.empty() || std::string_view("=+-@'\t\r").find(text.front()) == std::string_view::npos)
+        return std::string(text);
+    return "'" + std::string(text);
+}
+
+bool IsGuarded(const Variable& v) { return v.From == Source::Text || v.From == Source::File; }
+
+std::string FormulaGuardSyntax(const Table& table)
+{
+    std::string s =
+        "* Тексты ответов и имена файлов, которые начинаются с =, +, -, @, ', табуляции или CR, записаны в\n"
+        "* CSV с апострофом (') впереди, чтобы электронная таблица не приняла их за формулу, и читаются\n"
+        "* здесь с ним. Чтобы получить их такими, как их ввели, выполните эти команды без звёздочек:\n"
+        "* DO REPEAT t =";
+    std::size_t width = s.size() - s.rfind('\n');
+    for (const Variable& v : table.Variables) {
+        if (!IsGuarded(v))
+            continue;
+        if (width + v.Name.size() > 100) {
+            s += "\n*     ";
+            width = 6;
+        }
+        s += " " + v.Name;
+        width += v.Name.size() + 1;
+    }
+    return s + ".\n* IF (SUBSTR(t, 1, 1) = \"'\") t = SUBSTR(t, 2).\n* END REPEAT.\n\n";
+}
+
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text)
 {
     if (text.starts_with(Utf8Bom))
@@ -107,6 +137,8 @@ void WriteCsv(const Table& table, const fs::path& csv, bool replace, const Codin
                 record += std::to_string(cell.Value);
                 break;
             case Cell::Text:
+                record += CsvField(IsGuarded(table.Variables[i]) ? GuardFormula(cell.Utf8) : cell.Utf8);
+                break;
             case Cell::Date:
                 record += CsvField(cell.Utf8);
                 break;

@@ -22,6 +22,19 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 // The records of a CSV text (a byte-order mark at its start is skipped).
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
 
+// A text that a spreadsheet would take for a formula (it starts with "=", "+", "-", "@", a tab or a CR), or that starts
+// with the guard itself, with an apostrophe before it; other texts as they are. Taking one leading apostrophe off a
+// guarded text gives it back as typed.
+std::string GuardFormula(std::string_view text);
+// Whether the variable's texts come from outside (a respondent's typing, a file's name) and are guarded in the CSV.
+bool IsGuarded(const Variable& v);
+// What the guard is, in words, for the variables sheet and the syntax.
+inline constexpr char FormulaGuardNote[] =
+    "В выгрузке CSV текст, который начинается с «=», «+», «-», «@», «'», табуляции или CR, записан с апострофом (') "
+    "впереди, чтобы электронная таблица не приняла его за формулу; без первого апострофа он такой, как его ввели.";
+// The guard as comments of SPSS syntax, with the commands that take it off the table's guarded variables.
+std::string FormulaGuardSyntax(const Table& table);
+
 // The table as CSV: a header row of the variable names, then a record per respondent.
 void WriteCsv(const Table& table, const std::filesystem::path& csv, bool replace, const Coding& coding = {});
 

@@ -45,12 +45,14 @@ std::string Quoted(std::string_view utf8)
 
 std::string Label(std::string_view text, std::size_t maxBytes) { return TruncateUtf8(text, maxBytes); }
 
-// The widest text of a string variable in bytes, at least 1.
+// The widest text of a string variable in bytes as the CSV holds it (with its guard), at least 1.
 std::size_t Width(const Table& table, const Variable& v, const Coding& coding)
 {
     std::size_t width = 1;
-    for (const Row& row : table.Rows)
-        width = std::max(width, CellOf(row, v, coding).Utf8.size());
+    for (const Row& row : table.Rows) {
+        const std::string text = CellOf(row, v, coding).Utf8;
+        width = std::max(width, IsGuarded(v) ? GuardFormula(text).size() : text.size());
+    }
     return std::min<std::size_t>(width, 32767);
 }
 
@@ -87,6 +89,7 @@ void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sp
     if (coding.Labels && !coding.MissingCodes)
         s += "* Пустые ячейки ответов объявлены ниже пользовательскими пропусками (MISSING VALUES).\n";
     s += "\n";
+    s += FormulaGuardSyntax(table);
 
     s += "GET DATA\n  /TYPE=TXT\n  /FILE=" + Quoted(PathText(csv.filename())) + "\n  /ENCODING='UTF8'\n";
     s += "  /ARRANGEMENT=DELIMITED\n  /DELCASE=LINE\n  /FIRSTCASE=2\n  /DELIMITERS=\",\"\n  /QUALIFIER='\"'\n";

@@ -2,6 +2,7 @@
 
 #include "survey-results/formats/AtomicFile.h"
 #include "survey-results/formats/Breakdown.h"
+#include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Text.h"
 #include "survey-results/formats/Zip.h"
 
@@ -169,6 +170,10 @@ void VariablesSheet(ZipWriter& zip, const Table& table, const Coding& coding)
         sheet.StartRow();
         sheet.Text(v.Name, Header);
         sheet.Text(v.Label, Wrapped);
+        if (IsGuarded(v)) {
+            sheet.Skip();
+            sheet.Text(std::string("Текст как введён: в книге текст не бывает формулой. ") + FormulaGuardNote, Wrapped);
+        }
         sheet.EndRow();
         auto values = v.Values;
         if (coding.MissingCodes && MayBeMissing(v))
