@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -38,6 +40,12 @@ std::string Quote(std::string_view bytes)
 }
 
 std::string Quote(std::u16string_view text) { return "«" + files::Utf8(text) + "»"; }
+
+// A decoded line as a message shows it, long text cut.
+std::string QuoteCut(std::u16string_view text)
+{
+    return "«" + files::Utf8(text.substr(0, QuoteLength)) + (text.size() > QuoteLength ? "…»" : "»");
+}
 
 std::string Num(long long n) { return std::to_string(n); }
 
@@ -79,6 +87,105 @@ std::string List(const std::vector<int>& numbers)
     for (int n : numbers)
         out += (out.empty() ? "" : ", ") + Num(n);
     return out;
+}
+
+// ---- Dates ----
+
+// Days from 1970-01-01 of a date of the Gregorian calendar.
+long long DayNumber(const Date& d)
+{
+    const int y = d.month <= 2 ? d.year - 1 : d.year;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (d.month + (d.month > 2 ? -3 : 9)) + 2) / 5 + d.day - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+std::string DateText(const Date& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+    return text;
+}
+
+Date LocalToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// ---- Other encodings ----
+
+// What a line's bytes say of the encoding they were written in.
+struct Encoding {
+    bool Utf8 = true;     // every byte above 0x7F stands in a whole UTF-8 sequence
+    int CyrillicUtf8 = 0; // of them, two-byte sequences of the letters А–я, Ё and ё
+    int High = 0;         // bytes above 0x7F
+    int Cp866Letters = 0; // bytes 0x80–0xAF: А–Я and а–п in code page 866, signs and rare letters in 1251
+};
+
+Encoding EncodingOf(std::string_view text)
+{
+    Encoding e;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        bool whole = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            e.Utf8 = false;
+            ++i;
+            continue;
+        }
+        const char32_t cp = length == 2 ? (c & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F) : 0;
+        if ((cp >= 0x410 && cp <= 0x44F) || cp == 0x401 || cp == 0x451)
+            ++e.CyrillicUtf8;
+        i += length;
+    }
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        e.High += c >= 0x80;
+        e.Cp866Letters += c >= 0x80 && c <= 0xAF;
+    }
+    return e;
+}
+
+// Russian text saved in UTF-8: valid UTF-8 with three Cyrillic letters at least. Read as code page 1251 each letter is
+// "Р" or "С" and a sign, which no Russian text is made of.
+bool LooksUtf8(const Encoding& e) { return e.Utf8 && e.CyrillicUtf8 >= 3; }
+
+// Russian text saved in code page 866 (DOS): most of its letters are bytes 0x80–0xAF, which Russian text in 1251
+// hardly has (quotes, dashes, Ё); three of them at least, and more than all the other bytes above 0x7F.
+bool LooksCp866(const Encoding& e) { return e.Cp866Letters >= 3 && e.Cp866Letters * 2 > e.High; }
+
+// The letters of code page 866 (the box-drawing signs it has besides as U+FFFD), to show what a line says.
+std::u16string FromCp866(std::string_view bytes)
+{
+    std::u16string text;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        text += c < 0x80                ? static_cast<char16_t>(IsControl(c) ? u'\uFFFD' : c)
+                : c < 0xB0              ? static_cast<char16_t>(u'А' + (c - 0x80))
+                : c >= 0xE0 && c < 0xF0 ? static_cast<char16_t>(u'р' + (c - 0xE0))
+                : c == 0xF0             ? u'Ё'
+                : c == 0xF1             ? u'ё'
+                                        : u'\uFFFD';
+    }
+    return text;
 }
 
 // ---- Numbers ----
@@ -154,6 +261,8 @@ private:
     void CheckValue(int line, int q, int row, std::string_view value, RowSeen& seen);
     void CheckQuestions();
     void ReportLineEnds();
+    void NoteEncoding(int line, std::string_view text);
+    void ReportEncodings();
 
     std::string QuestionRef(int position) const;        // "9 (Вопрос 8б.)"
     std::string OptionRef(int position, int row) const; // "2 («Скорее да, чем нет»)"
@@ -171,6 +280,11 @@ private:
         long long Count = 0;
     } lfOnly_, crOnly_;
     int unended_ = 0;
+    struct EncodingSeen {
+        int First = 0;
+        long long Count = 0;
+        std::u16string Sample; // the first such line, decoded as it was written
+    } utf8_, cp866_;
 };
 
 void Checker::Add(int line, Severity severity, std::string message)
@@ -222,6 +336,7 @@ CheckedFile Checker::Run(std::string_view bytes)
             unended_ = line;
         }
         CheckBytes(line, text);
+        NoteEncoding(line, text);
         if (line <= HeaderLineCount)
             HeaderLine(line, text);
         else
@@ -230,6 +345,7 @@ CheckedFile Checker::Run(std::string_view bytes)
     }
 
     ReportLineEnds();
+    ReportEncodings();
     if (!Full()) {
         if (line < HeaderLineCount)
             Error(0, "В файле " + Num(line) + " " + Plural(line, "строка", "строки", "строк") +
@@ -262,6 +378,38 @@ void Checker::ReportLineEnds()
     report(crOnly_, "одним CR");
     if (unended_ != 0)
         Error(unended_, "Последняя строка не завершена CR LF: файл, видимо, обрезан.");
+}
+
+void Checker::NoteEncoding(int line, std::string_view text)
+{
+    const Encoding e = EncodingOf(text);
+    const bool utf8 = LooksUtf8(e);
+    if (!utf8 && !LooksCp866(e))
+        return;
+    EncodingSeen& seen = utf8 ? utf8_ : cp866_;
+    if (seen.Count++ == 0) {
+        seen.First = line;
+        seen.Sample = utf8 ? files::Utf16(text) : FromCp866(text);
+    }
+}
+
+// A file re-saved in another encoding is still read (its numbers are the same in every one), but its texts come out
+// garbled: a warning, once per file, at the first line that shows it.
+void Checker::ReportEncodings()
+{
+    auto report = [this](const EncodingSeen& seen, const char* encoding) {
+        if (seen.Count == 0)
+            return;
+        std::string message = std::string("Текст записан, видимо, не в кодовой странице 1251, а в ") + encoding +
+                              ": файл пересохранили в другой кодировке, и его тексты прочитаны неверно (в " + encoding +
+                              " строка читается как " + QuoteCut(seen.Sample) + ")";
+        if (seen.Count > 1)
+            message +=
+                "; так же ещё " + Num(seen.Count - 1) + " " + Plural(seen.Count - 1, "строка", "строки", "строк");
+        Warning(seen.First, message + ".");
+    };
+    report(utf8_, "UTF-8");
+    report(cp866_, "кодовой странице 866");
 }
 
 void Checker::CheckBytes(int line, std::string_view text)
@@ -333,6 +481,15 @@ void Checker::DateLine(std::string_view text)
     file_.respondent.day = day;
     file_.respondent.month = month;
     file_.respondent.year = year;
+    const long long date = DayNumber({year, month, day});
+    const Date today = Today();
+    if (date < DayNumber(FirstSurveyDay))
+        Warning(1, "Дата " + Quote(text) + " раньше " + DateText(FirstSurveyDay) +
+                       ", когда программой ещё не пользовались: видимо, часы компьютера анкетирования шли неверно.");
+    // A day's grace: the survey computer may stand in a time zone ahead of the one that checks its files.
+    else if (date > DayNumber(today) + 1)
+        Warning(1, "Дата " + Quote(text) + " ещё не наступила (сегодня " + DateText(today) +
+                       "): видимо, часы компьютера анкетирования шли неверно.");
 }
 
 bool Checker::HeaderNumber(int line, std::string_view text, const char* what, Number& number)
@@ -663,6 +820,8 @@ void Checker::CheckQuestions()
 }
 
 } // namespace
+
+Date (*Today)() = LocalToday;
 
 bool CheckedFile::HasErrors() const
 {

@@ -50,6 +50,15 @@ struct CheckedFile {
     bool HasWarnings() const;
 };
 
+struct Date {
+    int year = 0, month = 0, day = 0;
+};
+// The first day a result file can carry: before it the program was not in use, so an earlier date comes from a
+// survey computer whose clock was wrong.
+inline constexpr Date FirstSurveyDay{2020, 1, 1};
+// Today's local date, by which a date still to come is told; tests put a clock of their own here.
+extern Date (*Today)();
+
 // Checks the bytes of one result file.
 CheckedFile CheckResultFile(std::string_view bytes);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -182,6 +183,8 @@ private slots:
     void notAResultFile_data();
     void notAResultFile();
     void filesOnDisk();
+    void datesNoSurveyCanHave_data();
+    void datesNoSurveyCanHave();
 };
 
 void TestValidator::validFiles_data()
@@ -206,6 +209,9 @@ void TestValidator::validFiles_data()
         << Join(Header(Social6Pupil, 17, 40, "31.12.2023") + AnswerLines(Social6Pupil));
     QTest::newRow("1st school year without kindergarten, other age") << Join(Header(22, 9, 12) + AnswerLines(22));
     QTest::newRow("10 MB remarks") << Join(WithBlock(parent, 45, {"1," + QByteArray(10 << 20, 'a')}));
+    // Russian text in code page 1251 that has the signs and letters of other encodings' bytes: quotes, dashes, Ё, and
+    // the letters Р and С before signs, as UTF-8 would have them.
+    QTest::newRow("signs and Ё in the remarks") << Join(WithBlock(parent, 45, {"1," + Cp(u"«Ёлка» — №3, Р«С»Р«С»"_s)}));
     QTest::newRow("every character of the code page in the remarks") << [&] {
         QByteArray text = "\t";
         for (int b = 0x20; b < 0x100; ++b)
@@ -411,6 +417,19 @@ void TestValidator::oneProblem_data()
     warningRow("free text ticked without text", Join(Replaced(parent, remarks, "45,1,")), remarks,
                u"«Комментарий:»), а текст к нему пуст"_s);
     warningRow("free text of blanks", Join(Replaced(parent, remarks, "45,1, \t ")), remarks, u"одних пробелов"_s);
+    // A file re-saved in another encoding: its numbers read alike, its texts come out garbled.
+    const QString thanks = u"Спасибо за анкету"_s;
+    warningRow("remarks re-saved in UTF-8", Join(Replaced(parent, remarks, "45,1," + thanks.toUtf8())), remarks,
+               u"в UTF-8 строка читается как «45,1,Спасибо за анкету»"_s);
+    {
+        QStringEncoder dos("IBM866");
+        const QByteArray text = dos.encode(thanks);
+        QVERIFY(!dos.hasError());
+        const Lines twice = WithBlock(WithBlock(additional, 33, {"3," + text}), why, {"1,1", "7," + text});
+        warningRow("two free texts re-saved in code page 866", Join(twice), LineOf(twice, Prefix(why)) + 1,
+                   u"в кодовой странице 866 строка читается как «"_s + QString::number(why) +
+                       u",7,Спасибо за анкету»); так же ещё 1 строка"_s);
+    }
     warningRow("both halves of a pair", Join(WithBlock(additional, pair, {"1,1"})),
                LineOf(WithBlock(additional, pair, {"1,1"}), Prefix(pair)), u"обе половины пары"_s);
 }
@@ -478,6 +497,40 @@ void TestValidator::notAResultFile()
         QVERIFY2(IsUtf8(p.message) && p.line >= 0, p.message.c_str());
     QVERIFY2(QString::fromStdString(checked.problems.front().message).contains(firstKey),
              qPrintable(Describe(checked)));
+}
+
+// Dates no survey can have, from a survey computer whose clock was wrong: before the program was in use, or still to
+// come (a day's grace for a survey computer in a time zone ahead); the validator's today is 21.12.2026 here.
+void TestValidator::datesNoSurveyCanHave_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QString>("key"); // of the warning, or empty for none
+    QTest::newRow("a wrong clock's 2001") << QByteArray("01.01.2001") << u"раньше 01.01.2020"_s;
+    QTest::newRow("the day before the first") << QByteArray("31.12.2019") << u"раньше 01.01.2020"_s;
+    QTest::newRow("the first day") << QByteArray("01.01.2020") << QString();
+    QTest::newRow("today") << QByteArray("21.12.2026") << QString();
+    QTest::newRow("tomorrow, in a time zone ahead") << QByteArray("22.12.2026") << QString();
+    QTest::newRow("the day after tomorrow") << QByteArray("23.12.2026") << u"ещё не наступила (сегодня 21.12.2026)"_s;
+    QTest::newRow("a wrong clock's 2035") << QByteArray("05.05.2035") << u"ещё не наступила"_s;
+}
+
+void TestValidator::datesNoSurveyCanHave()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QString, key);
+    const auto realToday = results::Today;
+    results::Today = [] { return results::Date{2026, 12, 21}; };
+    const QByteArray bytes = Join(Header(Social6Pupil, 14, 1, date) + AnswerLines(Social6Pupil));
+    const results::CheckedFile checked = results::CheckResultFile(std::string_view(bytes.data(), bytes.size()));
+    results::Today = realToday;
+    if (key.isEmpty()) {
+        QVERIFY2(checked.problems.empty(), qPrintable(Describe(checked)));
+        return;
+    }
+    QVERIFY2(checked.problems.size() == 1 && checked.problems[0].line == 1 && !checked.HasErrors() &&
+                 QString::fromStdString(checked.problems[0].message).contains(key),
+             qPrintable(Describe(checked)));
+    QCOMPARE(checked.respondent.date, date.toStdString()); // the file stays in the tables
 }
 
 void TestValidator::filesOnDisk()
