@@ -98,13 +98,13 @@ Error AtomicFile::Patch(std::uint64_t offset, std::string_view bytes)
     return 0;
 }
 
-Error AtomicFile::Commit(const fs::path& target, bool replace)
+Error AtomicFile::Close(bool sync)
 {
     if (open_ && cut != seams::Cut::None)
         return CutShort();
     if (open_) {
         Error error = failed_ ? failed_ : Flush();
-        if (!error)
+        if (!error && sync)
             error = syncFault ? syncFault : native::Sync(handle_);
         const Error closed = native::Close(handle_);
         open_ = false;
@@ -121,9 +121,23 @@ Error AtomicFile::Commit(const fs::path& target, bool replace)
         return failed_;
     if (temp_.empty() || committed_)
         return NotOpen;
+    return 0;
+}
+
+Error AtomicFile::Name(const fs::path& target, bool replace)
+{
     if (const Error error = native::Rename(temp_, target, replace))
         return error;
     committed_ = true;
+    return 0;
+}
+
+Error AtomicFile::Commit(const fs::path& target, bool replace)
+{
+    if (const Error error = Close(true))
+        return error;
+    if (const Error error = Name(target, replace))
+        return error;
     native::SyncFolder(target.parent_path());
     return 0;
 }
@@ -141,6 +155,40 @@ Error AtomicFile::CutShort()
     // What the system does for a killed program: its file stays, under the temporary name.
     temp_.clear();
     return failed_ = seams::Stopped;
+}
+
+Error AtomicFile::Push()
+{
+    if (!open_ || failed_)
+        return failed_ ? failed_ : NotOpen;
+    if (const Error error = Flush())
+        return failed_ = error;
+    return 0;
+}
+
+Error AtomicFile::CommitSynced(const fs::path& target, bool replace)
+{
+    if (const Error error = Close(false))
+        return error;
+    return Name(target, replace);
+}
+
+bool SyncFileSystem(const fs::path& folder) { return native::SyncFileSystem(folder); }
+
+void SyncFolder(const fs::path& folder) { native::SyncFolder(folder); }
+
+Error AppendSynced(const fs::path& path, std::string_view bytes)
+{
+    native::Handle handle = -1;
+    std::uint64_t size = 0;
+    Error error = native::OpenToAppend(path, handle, size);
+    if (error)
+        return error;
+    error = native::WriteAt(handle, size, bytes);
+    if (!error)
+        error = syncFault ? syncFault : native::Sync(handle);
+    const Error closed = native::Close(handle);
+    return error ? error : closed;
 }
 
 Error WriteNewFile(const fs::path& target, std::string_view bytes)

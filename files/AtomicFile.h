@@ -52,9 +52,17 @@ public:
     // the error is NameTaken where it is not (the file stays, to be committed under another name).
     [[nodiscard]] Error Commit(const std::filesystem::path& target, bool replace);
 
+    // For a batch of files that the system puts on the disk together rather than one sync each: Push hands what is
+    // buffered to the system without syncing it; once SyncFileSystem has put the batch on the disk, CommitSynced
+    // closes and names each file without syncing it again, and one SyncFolder after the last keeps the names.
+    [[nodiscard]] Error Push();
+    [[nodiscard]] Error CommitSynced(const std::filesystem::path& target, bool replace);
+
 private:
     Error Flush();
     Error CutShort();
+    Error Close(bool sync);
+    Error Name(const std::filesystem::path& target, bool replace);
 
     std::filesystem::path temp_;
     std::intptr_t handle_ = -1;
@@ -68,5 +76,14 @@ private:
 // Writes a whole file that must not exist yet, as AtomicFile does; NameTaken when the name is taken. The temporary
 // file's name is the target's with ".part" and six digits.
 [[nodiscard]] Error WriteNewFile(const std::filesystem::path& target, std::string_view bytes);
+
+// Puts every byte written so far to the file system that holds folder on the disk in one call (Linux: syncfs);
+// false where the system has no such call or it failed: each file is synced on its own then (Commit).
+bool SyncFileSystem(const std::filesystem::path& folder);
+// Makes the names given in folder outlast a power cut (after CommitSynced).
+void SyncFolder(const std::filesystem::path& folder);
+
+// Appends bytes to the end of an existing file and syncs it: a list on the disk that grows with what it lists.
+[[nodiscard]] Error AppendSynced(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace files

@@ -14,6 +14,8 @@ using Handle = std::intptr_t;
 
 // Creates a new file for writing; NameTaken where the name exists in any form.
 Error CreateNew(const std::filesystem::path& path, Handle& handle);
+// Opens an existing file for writing at its end, which is size.
+Error OpenToAppend(const std::filesystem::path& path, Handle& handle, std::uint64_t& size);
 // Writes all the bytes from offset on.
 Error WriteAt(Handle handle, std::uint64_t offset, std::string_view bytes);
 Error Sync(Handle handle);
@@ -26,6 +28,8 @@ bool Exists(const std::filesystem::path& path);
 Error Rename(const std::filesystem::path& from, const std::filesystem::path& to, bool replace);
 // The folder's own record on the disk, where the system keeps one apart (a failure loses no data: ignored).
 void SyncFolder(const std::filesystem::path& folder);
+// Every written byte of the file system that holds folder on the disk; false where that takes a sync per file.
+bool SyncFileSystem(const std::filesystem::path& folder);
 
 // The system's temporary folders, as the environment names them.
 std::vector<std::filesystem::path> TemporaryFolders();

@@ -84,6 +84,22 @@ Error CreateNew(const std::filesystem::path& path, Handle& handle)
     return 0;
 }
 
+Error OpenToAppend(const std::filesystem::path& path, Handle& handle, std::uint64_t& size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        const Error error = errno;
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    size = static_cast<std::uint64_t>(status.st_size);
+    return 0;
+}
+
 Error WriteAt(Handle handle, std::uint64_t offset, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -156,6 +172,21 @@ std::filesystem::path ComparablePath(const std::filesystem::path& folder)
     if (path.has_relative_path() && !path.has_filename())
         path = path.parent_path();
     return path;
+}
+
+bool SyncFileSystem(const std::filesystem::path& folder)
+{
+#ifdef __linux__
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    (void)folder;
+    return false;
+#endif
 }
 
 } // namespace native

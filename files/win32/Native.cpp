@@ -88,6 +88,23 @@ Error CreateNew(const std::filesystem::path& path, Handle& handle)
     return 0;
 }
 
+Error OpenToAppend(const std::filesystem::path& path, Handle& handle, std::uint64_t& size)
+{
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError();
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file, &length)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        return error;
+    }
+    handle = reinterpret_cast<Handle>(file);
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return 0;
+}
+
 Error WriteAt(Handle handle, std::uint64_t offset, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -178,6 +195,8 @@ std::filesystem::path ComparablePath(const std::filesystem::path& folder)
         comparable = comparable.parent_path();
     return comparable;
 }
+
+bool SyncFileSystem(const std::filesystem::path&) { return false; } // a volume's flush needs an administrator
 
 } // namespace native
 
