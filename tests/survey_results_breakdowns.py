@@ -88,8 +88,13 @@ def read(folder):
                 path = os.path.join(base, name)
                 with open(path, "rb") as f:
                     found.append(Respondent(folder + path[len(folder):], f.read()))
+    # A file of the same name and bytes as another is that file brought twice: it counts once, the first by path.
+    seen = set()
     by_code = {}
-    for r in found:
+    for r in sorted(found, key=lambda r: r.shown.encode()):
+        if (os.path.basename(r.shown), r.raw) in seen:
+            continue
+        seen.add((os.path.basename(r.shown), r.raw))
         by_code.setdefault(r.code, []).append(r)
     return by_code
 

@@ -27,10 +27,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <linux/capability.h>
 #include <map>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing;
 
@@ -398,6 +403,47 @@ bool IsUtf8(const QByteArray& bytes)
 }
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+// In the child: a file size limit, which makes the disk look full to the tool's writes past it.
+std::function<void()> FileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// A file whose name is bytes that need not be UTF-8 (Qt's paths are text).
+void WriteRawName(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+QList<QStringList> CsvRows(const QString& path)
+{
+    QList<QStringList> rows;
+    for (const QJsonValue& row : ReadBack(path).object()["rows"].toArray())
+        rows << Strings(row.toArray());
+    return rows;
+}
+
+bool HasLineStarting(const QString& text, const QString& start)
+{
+    const QStringList lines = text.split(u'\n');
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
+}
+
+// In the child: a folder's permissions hold even for root, who otherwise reads any folder.
+void WithoutPermissionOverride()
+{
+    // Out of the bounding set, so that the program run next does not get them back.
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
 
 } // namespace
 
@@ -1241,7 +1287,7 @@ private slots:
                            statements(i, 1));
         }
         QVERIFY(QFile::copy(now + "/pc1/14300000.dat", now + "/pc1/copy-of-first.dat"));
-        QVERIFY(QFile::copy(now + "/pc1/14300005.dat", now + "/pc1/again/14300005.dat")); // the same name
+        QVERIFY(QFile::copy(now + "/pc1/14300005.dat", now + "/pc1/again/14300005.dat")); // brought twice: read once
         for (int i = 0; i < 12; ++i) {
             QStringList lines{"20.12.2026", "28", i % 2 ? "14" : "15", i < 6 ? "7" : "12"};
             lines << statements(i + 3, 2);
@@ -1368,14 +1414,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder.path() + "/empty"));
         command.replaceInStrings(QRegularExpression("^@$"), fixture_);
         command.replaceInStrings(QRegularExpression("^~$"), folder.path() + "/empty");
-        // A file size limit makes the disk look full to the tool's writes.
-        const Outcome o = Tool(command, folder.path(),
-                               smallFileLimit ? std::function<void()>([] {
-                                   std::signal(SIGXFSZ, SIG_IGN);
-                                   rlimit limit{4096, 4096};
-                                   ::setrlimit(RLIMIT_FSIZE, &limit);
-                               })
-                                              : std::function<void()>());
+        const Outcome o = Tool(command, folder.path(), smallFileLimit ? FileSizeLimit(4096) : std::function<void()>());
         QCOMPARE(o.Status, 2);
         QVERIFY2(o.Err.contains(message), qPrintable(o.Err));
         QCOMPARE(o.Out, QString()); // standard output stays for what was asked, even the usage goes to errors
@@ -1407,7 +1446,8 @@ private slots:
     }
 
     // Three survey computers: a name taken twice by different files, a file byte for byte the same as another
-    // (under its own name and under another one), a name already taken in the archive; then the same again.
+    // under its own name (the same file brought twice) and under another one (another respondent who answered
+    // alike), a name already taken in the archive; then the same again.
     void collectTakesEachFileOnce()
     {
         QTemporaryDir root;
@@ -1427,11 +1467,11 @@ private slots:
         const Outcome first = Tool(command);
         QVERIFY2(first.Status == 0, qPrintable(Why_(first)));
         for (const char* line :
-             {"Найдено файлов: 6", "  скопировано в архив: 4 (под новым именем из-за совпадения имён: 2)",
-              "  повторы (такой же файл уже есть в архиве): 2", "  собраны раньше: 0"})
+             {"Найдено файлов: 6", "  скопировано в архив: 5 (под новым именем из-за совпадения имён: 2)",
+              "  повторы (такой же файл уже есть в архиве): 1", "  собраны раньше: 0"})
             QVERIFY2(first.Out.split(u'\n').contains(QString::fromUtf8(line)), qPrintable(first.Out));
-        const std::map<QString, QByteArray> archive{
-            {"a.dat", earlier}, {"a-2.dat", abc}, {"a-3.dat", QByteArray()}, {"b.dat", twoBlocks}, {"c.dat", million}};
+        const std::map<QString, QByteArray> archive{{"a.dat", earlier},   {"a-2.dat", abc},   {"a-3.dat", QByteArray()},
+                                                    {"b.dat", twoBlocks}, {"c.dat", million}, {"d.DAT", abc}};
         auto compareArchive = [&] {
             QStringList names;
             for (const auto& [name, bytes] : archive) {
@@ -1453,13 +1493,14 @@ private slots:
         QList<QStringList> rows;
         for (const QJsonValue& row : index["rows"].toArray())
             rows << Strings(row.toArray());
-        QCOMPARE(rows, QList<QStringList>({{"Исходный файл", "Имя в архиве", "SHA-256"},
-                                           {r + "/pc1/a.dat", "a-2.dat", shaAbc},
-                                           {r + "/pc1/b.dat", "b.dat", shaTwoBlocks},
-                                           {r + "/pc2/a.dat", "a-3.dat", shaEmpty},
-                                           {r + "/pc2/sub/c.dat", "c.dat", shaMillion},
-                                           {r + "/pc3/b.dat", "b.dat", shaTwoBlocks},
-                                           {r + "/pc3/d.DAT", "a-2.dat", shaAbc}}));
+        QCOMPARE(rows, QList<QStringList>({{"Исходный файл", "Имя в архиве", "SHA-256", "Исходный файл (байты имени)",
+                                            "Имя в архиве (байты имени)"},
+                                           {r + "/pc1/a.dat", "a-2.dat", shaAbc, "", ""},
+                                           {r + "/pc1/b.dat", "b.dat", shaTwoBlocks, "", ""},
+                                           {r + "/pc2/a.dat", "a-3.dat", shaEmpty, "", ""},
+                                           {r + "/pc2/sub/c.dat", "c.dat", shaMillion, "", ""},
+                                           {r + "/pc3/b.dat", "b.dat", shaTwoBlocks, "", ""},
+                                           {r + "/pc3/d.DAT", "d.DAT", shaAbc, "", ""}}));
 
         const QByteArray indexBytes = ReadBytes(r + "/archive/index.csv");
         const Outcome again = Tool(command);
@@ -1472,6 +1513,196 @@ private slots:
         // The sources are as they were.
         QCOMPARE(ReadBytes(r + "/pc2/sub/c.dat"), million);
         QCOMPARE(FilesIn(r + "/pc3"), QStringList({"b.dat", "d.DAT", "notes.txt"}));
+    }
+
+    // A collect stopped by a full disk: the files copied before the stop are in the archive and in its index, the
+    // message says how many, and the next run goes on from there. An archive whose index was lost (a run of an
+    // earlier tool stopped before it wrote one) is taken as collected, not as repeats. A name that is not UTF-8
+    // keeps its bytes in the index, which stays UTF-8.
+    void collectStoppedLeavesArchiveAndIndexInAgreement()
+    {
+        QTemporaryDir root;
+        const QString r = root.path();
+        WriteBytes(r + "/pc/a.dat", "first\r\n");
+        WriteBytes(r + "/pc/b.dat", "second\r\n");
+        WriteBytes(r + "/pc/c.dat", QByteArray(8192, 'c'));
+        WriteBytes(r + "/pc/d.dat", "fourth\r\n");
+        const QByteArray odd("\xC0\xE1.dat"); // "Аб.dat" in code page 1251, unpacked on Linux
+        WriteRawName(QFile::encodeName(r + "/pc/") + odd, "fifth\r\n");
+        const QStringList command{"collect", r + "/pc", "-o", r + "/archive"};
+
+        const Outcome stopped = Tool(command, {}, FileSizeLimit(4096));
+        QCOMPARE(stopped.Status, 2);
+        QVERIFY2(stopped.Err.contains(QStringLiteral("Не удалось записать файл ")) &&
+                     stopped.Err.contains(QStringLiteral("файл слишком велик")) &&
+                     stopped.Err.contains(QStringLiteral("До остановки скопировано в архив файлов: 2;")),
+                 qPrintable(stopped.Err));
+        QCOMPARE(FilesIn(r + "/archive"), QStringList({"a.dat", "b.dat", "index.csv"}));
+        QCOMPARE(CsvRows(r + "/archive/index.csv").size(), 3);
+
+        const Outcome resumed = Tool(command);
+        QVERIFY2(resumed.Status == 0, qPrintable(Why_(resumed)));
+        QVERIFY2(resumed.Out.contains(QStringLiteral("скопировано в архив: 3\n")) &&
+                     resumed.Out.contains(QStringLiteral("собраны раньше: 2\n")),
+                 qPrintable(resumed.Out));
+        QCOMPARE(ReadBytes(r + "/archive/c.dat"), QByteArray(8192, 'c'));
+        QVERIFY(::access((QFile::encodeName(r + "/archive/") + odd).constData(), F_OK) == 0);
+        const QList<QStringList> rows = CsvRows(r + "/archive/index.csv"); // read as strict UTF-8
+        QCOMPARE(rows.size(), 6);
+        // Shown as the tool shows such a name everywhere; the bytes percent-encoded beside it.
+        const QString shownOdd = QStringLiteral("\uFFFD\uFFFD.dat");
+        QCOMPARE(rows.last(),
+                 QStringList({r + "/pc/" + shownOdd, shownOdd, rows.last()[2], r + "/pc/%C0%E1.dat", "%C0%E1.dat"}));
+
+        QVERIFY(QFile::remove(r + "/archive/index.csv"));
+        const Outcome rebuilt = Tool(command);
+        QVERIFY2(rebuilt.Status == 0, qPrintable(Why_(rebuilt)));
+        QVERIFY2(rebuilt.Out.contains(QStringLiteral("скопировано в архив: 0\n")) &&
+                     rebuilt.Out.contains(QStringLiteral("повторы (такой же файл уже есть в архиве): 0\n")) &&
+                     rebuilt.Out.contains(QStringLiteral("собраны раньше: 5\n")),
+                 qPrintable(rebuilt.Out));
+        QCOMPARE(CsvRows(r + "/archive/index.csv"), rows);
+    }
+
+    // The folders a collect meets: a link to a folder is followed, a loop of links entered once, a folder it cannot
+    // read named while the rest is collected, a save cut short copied and named; a source inside the archive is
+    // refused.
+    void collectFollowsFoldersAndTakesCutSaves()
+    {
+        QTemporaryDir root;
+        const QString r = root.path();
+        const QByteArray valid = ReadBytes(fixture_ + "/pc1/14305512.dat");
+        WriteBytes(r + "/pc/14305512.dat", valid);
+        WriteBytes(r + "/pc/14310050.dat.part42", valid.left(40));
+        WriteBytes(r + "/elsewhere/39050745.dat", "on a folder linked in\r\n");
+        QVERIFY(QFile::link(r + "/elsewhere", r + "/pc/linked"));
+        QVERIFY(QFile::link(r + "/pc", r + "/pc/loop"));
+        WriteBytes(r + "/pc/locked/11111111.dat", "behind permissions\r\n");
+        QVERIFY(::chmod(QFile::encodeName(r + "/pc/locked").constData(), 0) == 0);
+
+        const Outcome o = Tool({"collect", r + "/pc", "-o", r + "/archive"}, {}, WithoutPermissionOverride);
+        ::chmod(QFile::encodeName(r + "/pc/locked").constData(), 0755);
+        const QStringList expected{"14305512.dat", "14310050.dat.part42", "39050745.dat", "index.csv"};
+        QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        QVERIFY2(o.Err.contains("Не удалось прочитать папку " + r + "/pc/locked: нет доступа"), qPrintable(o.Err));
+        QVERIFY2(o.Err.contains("Незавершённое сохранение: " + r + "/pc/14310050.dat.part42\n") &&
+                     o.Err.contains("Ссылка " + r + "/pc/loop пропущена"),
+                 qPrintable(o.Err));
+        QVERIFY2(o.Out.contains(QStringLiteral("незавершённые сохранения (скопированы, в таблицы не входят): 1\n")),
+                 qPrintable(o.Out));
+        QCOMPARE(FilesIn(r + "/archive"), expected);
+        QCOMPARE(ReadBytes(r + "/archive/14310050.dat.part42"), valid.left(40));
+        const QList<QStringList> index = CsvRows(r + "/archive/index.csv");
+        QVERIFY(std::any_of(index.begin(), index.end(), [&](const QStringList& row) {
+            return row.value(0) == r + "/pc/linked/39050745.dat" && row.value(1) == "39050745.dat";
+        }));
+
+        QVERIFY(QDir().mkpath(r + "/archive/sub"));
+        for (const QString& source : {r + "/archive", r + "/archive/sub"}) {
+            const Outcome refused = Tool({"collect", source, "-o", r + "/archive"});
+            QCOMPARE(refused.Status, 2);
+            QVERIFY2(refused.Err.contains("Источник " + source + " находится в папке архива"), qPrintable(refused.Err));
+        }
+        QCOMPARE(FilesIn(r + "/archive"), expected);
+    }
+
+    // check under input no program of ours writes: the same file brought twice, files with the same bytes under
+    // different names, a save cut short, a line break in a name, a huge file, a named pipe, a folder it cannot read,
+    // links to folders.
+    void checkSaysWhatEachOddFileIs()
+    {
+        QTemporaryDir root;
+        const QString r = root.path();
+        const QByteArray valid = ReadBytes(fixture_ + "/pc1/14305512.dat");
+        WriteBytes(r + "/a/14305512.dat", valid);
+        WriteBytes(r + "/b/14305512.dat", valid); // the same file again
+        WriteBytes(r + "/b/twin.dat", valid);     // another pupil who answered alike
+        WriteBytes(r + "/a/14310050.dat.part123456", valid);
+        WriteBytes(r + "/a/line\nbreak.dat", ReadBytes(fixture_ + "/pc2/broken.dat"));
+        WriteBytes(r + "/elsewhere/14310050.dat", ReadBytes(fixture_ + "/pc1/14310050.dat"));
+        QVERIFY(QFile::link(r + "/elsewhere", r + "/a/linked"));
+        WriteBytes(r + "/a/locked/11111111.dat", ReadBytes(fixture_ + "/pc2/39050745.dat"));
+        QVERIFY(::chmod(QFile::encodeName(r + "/a/locked").constData(), 0) == 0);
+        {
+            QFile big(r + "/big.dat");
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(5) << 20));
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(r + "/pipe.dat").constData(), 0644) == 0);
+
+        const Outcome o =
+            Tool({"check", r + "/a", r + "/b", r + "/big.dat", r + "/pipe.dat"}, {}, WithoutPermissionOverride);
+        ::chmod(QFile::encodeName(r + "/a/locked").constData(), 0755);
+        QVERIFY2(o.Status == 1, qPrintable(Why_(o)));
+        const QString a = r + "/a/14305512.dat", twin = r + "/b/twin.dat";
+        for (const QString& start :
+             {r + "/b/14305512.dat: предупреждение: тот же файл, что " + a + " (то же имя и то же содержимое)",
+              a + ": предупреждение: содержимое совпадает байт в байт с " + twin + " под другим именем",
+              twin + ": предупреждение: содержимое совпадает байт в байт с " + a + " под другим именем",
+              r + "/a/14310050.dat.part123456: предупреждение: незавершённое сохранение",
+              r + "/a/line\uFFFDbreak.dat:5: ошибка: ",
+              r + "/big.dat: ошибка: Не удалось прочитать файл: файл слишком велик (5 МБ)",
+              r + "/pipe.dat: ошибка: Не удалось прочитать файл: это не обычный файл, а именованный канал (FIFO)"})
+            QVERIFY2(HasLineStarting(o.Out, start), qPrintable(start + "\n" + o.Out));
+        for (const QString& line :
+             {QStringLiteral("Прочитано файлов: 6"), QStringLiteral("  с одинаковым содержимым под разными именами: 2"),
+              QStringLiteral("Повторы (тот же файл указан дважды, учтён один раз): 1"),
+              QStringLiteral("Незавершённые сохранения (в счёт не входят): 1")})
+            QVERIFY2(o.Out.split(u'\n').contains(line), qPrintable(line + "\n" + o.Out));
+        QVERIFY2(o.Err.contains("Не удалось прочитать папку " + r + "/a/locked: нет доступа"), qPrintable(o.Err));
+    }
+
+    // export: a file brought twice is read once, with a word; files with the same bytes under different names are
+    // different respondents, all in the table.
+    void exportReadsAFileBroughtTwiceOnce()
+    {
+        QTemporaryDir root;
+        const QString r = root.path();
+        const QByteArray valid = ReadBytes(fixture_ + "/pc1/14305512.dat");
+        WriteBytes(r + "/a/14305512.dat", valid);
+        WriteBytes(r + "/b/14305512.dat", valid);
+        WriteBytes(r + "/b/twin.dat", valid);
+        const Outcome o = Tool({"export", r + "/a", r + "/b", "-o", r + "/out.csv"});
+        QVERIFY2(o.Status == 0, qPrintable(Why_(o)));
+        QVERIFY2(o.Err.contains("Повтор: " + r + "/b/14305512.dat — тот же файл, что " + r + "/a/14305512.dat"),
+                 qPrintable(o.Err));
+        const QList<QStringList> rows = CsvRows(r + "/out-30.csv");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1][0], r + "/a/14305512.dat");
+        QCOMPARE(rows[2][0], r + "/b/twin.dat");
+    }
+
+    // The CSV files of one export on a disk that fills up half way: none of them appears, and the next run is not
+    // refused by a part of them.
+    void csvExportWholeOrNone()
+    {
+        QTemporaryDir whole, cut;
+        const Outcome first = Tool({"export", fixture_, "-o", "out.csv"}, whole.path());
+        QVERIFY2(first.Status == 1, qPrintable(Why_(first)));
+        // In the order they are written.
+        const QStringList order{"out-10.csv", "out-10.sps", "out-10.R",   "out-28.csv", "out-28.sps",
+                                "out-28.R",   "out-30.csv", "out-30.sps", "out-30.R"};
+        auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
+        QCOMPARE(sorted(FilesIn(whole.path())), sorted(order));
+        qint64 largest = 0, before = 0;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const qint64 size = QFileInfo(whole.path() + "/" + order[i]).size();
+            if (size > largest)
+                largest = size, at = i;
+        }
+        before = QFileInfo(whole.path() + "/" + order[0]).size();
+        QVERIFY2(at > 0 && before < largest, "a smaller file is written before the largest one");
+        const Outcome stopped =
+            Tool({"export", fixture_, "-o", "out.csv"}, cut.path(), FileSizeLimit(static_cast<rlim_t>(largest - 1)));
+        QCOMPARE(stopped.Status, 2);
+        QVERIFY2(stopped.Err.contains(QStringLiteral("файл слишком велик")), qPrintable(stopped.Err));
+        QCOMPARE(FilesIn(cut.path()), QStringList());
+        const Outcome again = Tool({"export", fixture_, "-o", "out.csv"}, cut.path());
+        QVERIFY2(again.Status == 1, qPrintable(Why_(again)));
+        QCOMPARE(sorted(FilesIn(cut.path())), sorted(order));
     }
 
     // Folders dropped onto the program: the workbook and the report in the first folder, never over earlier ones.

@@ -3,6 +3,7 @@
 
 #include "survey-results/commands/CheckSummary.h"
 #include "survey-results/commands/Console.h"
+#include "survey-results/commands/Identity.h"
 #include "survey-results/commands/Inputs.h"
 #include "survey-results/commands/Options.h"
 #include "survey-results/commands/Progress.h"
@@ -23,11 +24,17 @@ constexpr char Help[] = R"(Использование: survey-results check ПУ
 вопроса-таблицы) дан один и тот же ответ, отмечается строкой
   файл: замечание: текст
 — это повод посмотреть на файл, а не ошибка: файл не исключается.
+Файл, указанный дважды (то же имя и то же содержимое), учитывается один раз.
+Файлы с одинаковым содержимым под разными именами учитываются все и
+перечисляются с предупреждением: это могут быть разные респонденты
+с одинаковыми ответами. Файлы *.dat.partNNNNNN — незавершённые сохранения
+(программа была прервана при записи) — перечисляются отдельно.
 В конце выводится сводка: сколько файлов прочитано, сколько годных, сколько
 с предупреждениями и с ошибками, по каждой анкете.
 
-Код завершения: 0 — все файлы годные, 1 — есть файлы с ошибками,
-2 — проверка не выполнена (нет такой папки, нет ни одного файла).
+Код завершения: 0 — все файлы годные, 1 — есть файлы с ошибками или папки,
+которые не удалось прочитать, 2 — проверка не выполнена (нет такой папки,
+нет ни одного файла).
 )";
 
 } // namespace
@@ -40,31 +47,45 @@ int Check(const std::vector<std::string>& args)
     const Options& options = *parsed;
     if (options.Paths.empty())
         throw Failure("Укажите папки или файлы для проверки (survey-results check --help)");
-    const std::vector<InputFile> files = FindResultFiles(options.Paths);
+    FindOptions find;
+    find.Partial = true;
+    const FoundFiles found = FindResultFiles(options.Paths, find);
+    const std::vector<InputFile>& files = found.Files;
     if (files.empty())
-        throw Failure("Файлов результатов (*.dat) не найдено");
+        throw Failure(found.UnreadFolders ? "Файлов результатов (*.dat) в прочитанных папках не найдено"
+                                          : "Файлов результатов (*.dat) не найдено");
 
     CheckSummary summary;
     SameAnswerFinder sameAnswers;
     std::size_t flagged = 0;
+    FileIdentities identities;
     {
         Progress progress("Проверка", files.size());
+        std::string bytes;
         for (const InputFile& file : files) {
-            const results::CheckedFile checked = results::CheckResultFile(file.Path);
+            results::CheckedFile checked;
+            const bool read = ReadAndCheck(file, bytes, checked);
+            progress.Advance();
+            // A save cut short is no respondent of its own: the program makes it a result file at its next start.
+            if (const std::string* earlier = read && !file.Partial ? identities.Add(file, bytes) : nullptr) {
+                summary.AddRepeat(file, *earlier);
+                continue;
+            }
             summary.Add(file, checked);
+            if (file.Partial)
+                continue;
             const std::vector<std::string> flags = sameAnswers.Flags(checked);
             for (const std::string& flag : flags)
                 summary.Note(file.Shown + ": замечание: " + flag + " (файл не исключается)\n");
             flagged += !flags.empty();
-            progress.Advance();
         }
     }
-    std::string out = summary.Finish();
+    std::string out = summary.Finish(identities);
     if (flagged)
         out += "Файлов с одним и тем же ответом на все утверждения (замечания, не ошибки): " + std::to_string(flagged) +
                "\n";
     console::Out(out);
-    return summary.AnyInvalid() ? SomeInvalid : Success;
+    return summary.AnyInvalid() || found.UnreadFolders ? SomeInvalid : Success;
 }
 
 } // namespace survey

@@ -1,18 +1,23 @@
-// survey-results collect: the result files of several survey computers in one archive folder, each distinct
-// file once, none overwritten, with an index of where each came from.
+// survey-results collect: the result files of several survey computers in one archive folder, each file once,
+// none overwritten, with an index of where each came from that grows with the archive.
 #include "survey-results/commands/Commands.h"
 
 #include "survey-results/commands/Console.h"
+#include "survey-results/commands/Identity.h"
 #include "survey-results/commands/Inputs.h"
 #include "survey-results/commands/Options.h"
 #include "survey-results/commands/Progress.h"
 #include "survey-results/commands/Sha256.h"
-#include "survey-results/formats/AtomicFile.h"
 #include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Failure.h"
 #include "survey-results/formats/Text.h"
 
+#include "files/AtomicFile.h"
+
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace survey {
@@ -26,61 +31,381 @@ constexpr char Help[] = R"(Использование: survey-results collect И
 Копирует все файлы результатов (*.dat) из указанных папок (со всеми
 вложенными) — например, с флешек нескольких компьютеров — в одну папку АРХИВ.
 Ни один файл не перезаписывается и не изменяется:
-  - файл, совпадающий байт в байт с файлом архива, берётся один раз
-    (считается повтором);
+  - файл с тем же именем и тем же содержимым, что и файл архива, — это тот же
+    файл, принесённый ещё раз: он берётся один раз (считается повтором);
+  - файл с тем же содержимым под другим именем — другой респондент
+    с такими же ответами: он копируется;
   - другой файл с уже занятым именем получает свободное имя с номером:
     14305512.dat -> 14305512-2.dat;
+  - незавершённые сохранения (*.dat.partNNNNNN, программа была прервана при
+    записи) копируются под своими именами и перечисляются;
   - в АРХИВ/index.csv для каждого файла записываются путь к исходному файлу,
-    имя в архиве и SHA-256.
+    имя в архиве и SHA-256; файл попадает в список, как только он записан на
+    диск, так что прерванный сбор оставляет архив и список в согласии.
 Повторный запуск с теми же источниками ничего не добавляет.
 
-Код завершения: 0 — готово, 1 — некоторые файлы не удалось прочитать,
-2 — сбор не выполнен.
+Код завершения: 0 — готово, 1 — некоторые файлы или папки не удалось
+прочитать, 2 — сбор не выполнен или прерван.
 )";
 
 constexpr char IndexName[] = "index.csv";
+// The first three columns are those of every earlier index; the other two hold a name that is not plain text
+// byte for byte, percent-encoded.
+const std::vector<std::string> IndexHeader{"Исходный файл", "Имя в архиве", "SHA-256", "Исходный файл (байты имени)",
+                                           "Имя в архиве (байты имени)"};
 
+// Files written before their batch is synced and named: few enough syncs for the speed of a plain copy.
+constexpr std::size_t BatchFiles = 1000;
+constexpr std::size_t BatchBytes = 32u << 20;
+
+// "" for a name that is plain text; otherwise its bytes with every one outside printable ASCII, and the percent sign,
+// as %XX, which any tool turns back into the bytes.
+std::string PercentBytes(const std::string& bytes)
+{
+    if (ShownText(bytes) == bytes)
+        return {};
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u > 0x20 && u < 0x7F && c != '%') {
+            out += c;
+        } else {
+            out += '%';
+            out += Hex[u >> 4];
+            out += Hex[u & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string FromPercent(const std::string& text)
+{
+    auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool IsSha(const std::string& text)
+{
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// One row of the index, the names as their bytes.
 struct IndexRow {
     std::string Source, Name, Sha;
 };
 
-std::vector<IndexRow> ReadIndex(const fs::path& path)
+std::string IndexRecord(const IndexRow& row)
 {
-    std::vector<IndexRow> rows;
-    std::error_code ec;
-    if (!fs::exists(path, ec))
-        return rows;
-    std::string bytes, reason;
-    if (!ReadWholeFile(path, bytes, reason))
-        throw Failure("Не удалось прочитать " + PathText(path) + ": " + reason);
-    const auto records = ParseCsv(bytes);
-    for (std::size_t i = 1; i < records.size(); ++i)
-        if (records[i].size() >= 3)
-            rows.push_back({records[i][0], records[i][1], records[i][2]});
-    return rows;
-}
-
-std::string IndexText(const std::vector<IndexRow>& rows)
-{
-    std::string text(Utf8Bom);
-    text += CsvRecord({"Исходный файл", "Имя в архиве", "SHA-256"});
-    for (const IndexRow& row : rows)
-        text += CsvRecord({row.Source, row.Name, row.Sha});
-    return text;
+    return CsvRecord(
+        {ShownText(row.Source), ShownText(row.Name), row.Sha, PercentBytes(row.Source), PercentBytes(row.Name)});
 }
 
 // "14305512.dat", then "14305512-2.dat", "14305512-3.dat" ...
-fs::path Candidate(const fs::path& name, int n)
+std::string Candidate(const std::string& name, int n)
 {
     if (n == 1)
         return name;
-    return PathFromUtf8(PathText(name.stem()) + "-" + std::to_string(n) + PathText(name.extension()));
+    const fs::path path = PathFromUtf8(name);
+    return PathText(path.stem()) + "-" + std::to_string(n) + PathText(path.extension());
+}
+
+// The name a numbered name was made from: "14305512-2.dat" gives "14305512.dat"; "" for any other name.
+std::string Unnumbered(const std::string& name)
+{
+    const fs::path path = PathFromUtf8(name);
+    const std::string stem = PathText(path.stem());
+    const std::size_t dash = stem.rfind('-');
+    if (dash == std::string::npos || dash + 1 >= stem.size() ||
+        !std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(dash) + 1, stem.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    return stem.substr(0, dash) + PathText(path.extension());
 }
 
 bool Taken(const fs::path& path)
 {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A copy of an earlier run that a kill stopped before it got its name: ".14305512.dat.tmp123456".
+bool IsLeftCopy(const std::string& name)
+{
+    const std::size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp + 4 >= name.size())
+        return false;
+    const fs::path copied = PathFromUtf8(name.substr(1, tmp - 1));
+    return (IsResultFileName(copied) || IsPartialSaveName(copied)) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(tmp) + 4, name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The archive as its files and its index hold it, and the copying into it in batches: each batch is written,
+// put on the disk, named, and only then appended to the index, so that the index never lists a file the archive
+// could lose and a run stopped anywhere leaves both in agreement.
+class Archive {
+public:
+    Archive(fs::path folder, std::string shown) : folder_(std::move(folder)), shown_(std::move(shown)) {}
+
+    void Open();
+
+    // Takes one source file: copied (true), or a repeat or a file collected earlier, which the index records.
+    void Take(const InputFile& file, const std::string& bytes);
+    // Copies the batch; throws the failure that stopped it, with how far the collecting went.
+    void Flush();
+
+    std::size_t Copied = 0, Renamed = 0, Repeats = 0, Known = 0, Partial = 0;
+    fs::path IndexPath() const { return folder_ / IndexName; }
+
+private:
+    struct Copy {
+        std::string Name, Sha;
+        int Number = 1;
+        std::size_t Bytes = 0;
+        files::AtomicFile Temp;
+        bool Named = false;
+    };
+    struct Pending {
+        IndexRow Row;
+        Copy* Of = nullptr; // the row names this copy of the batch
+    };
+
+    [[noreturn]] void Stop(const std::string& what, files::Error error);
+    void WriteIndex(const std::vector<IndexRow>& rows);
+
+    fs::path folder_;
+    std::string shown_;
+    std::map<std::string, std::string> shaOf_;                              // archive name -> SHA-256
+    std::set<std::string> indexed_;                                         // archive names the index lists
+    std::map<std::pair<std::string, std::string>, std::string> identities_; // (name, SHA-256) -> archive name
+    std::set<std::pair<std::string, std::string>> recorded_;                // (source, SHA-256) in the index
+    std::map<std::pair<std::string, std::string>, Copy*> pendingIdentities_;
+    std::set<std::string> reserved_; // names of the batch
+    std::vector<std::unique_ptr<Copy>> copies_;
+    std::vector<Pending> pending_;
+    std::size_t batchBytes_ = 0;
+};
+
+void Archive::WriteIndex(const std::vector<IndexRow>& rows)
+{
+    std::string text(Utf8Bom);
+    text += CsvRecord(IndexHeader);
+    for (const IndexRow& row : rows)
+        text += IndexRecord(row);
+    files::AtomicFile file;
+    files::Error error = file.Create(IndexPath(), files::AtomicFile::Temporary::Hidden);
+    if (!error)
+        error = file.Write(text);
+    if (!error)
+        error = file.Commit(IndexPath(), true);
+    if (error)
+        throw Failure("Не удалось записать файл " + PathText(IndexPath()) + ": " + ErrorText(error));
+}
+
+void Archive::Open()
+{
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_, ec)) {
+        const std::string name = IdentityName(entry.path());
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError))
+            continue;
+        if (IsLeftCopy(name)) {
+            fs::remove(entry.path(), typeError);
+            continue;
+        }
+        if (!IsResultFileName(entry.path()) && !IsPartialSaveName(entry.path()))
+            continue;
+        std::string bytes, reason;
+        if (!ReadResultFile(entry.path(), bytes, reason))
+            throw Failure("Не удалось прочитать файл архива " + ShownText(PathText(entry.path())) + ": " + reason);
+        shaOf_.emplace(name, Sha256Hex(bytes));
+    }
+    if (ec)
+        throw Failure("Не удалось прочитать папку " + shown_ + ": " + ErrnoText(ec.value()));
+
+    std::vector<IndexRow> rows;
+    bool clean = false;
+    if (Taken(IndexPath())) {
+        std::string text, reason;
+        if (!ReadWholeFile(IndexPath(), text, reason))
+            throw Failure("Не удалось прочитать " + PathText(IndexPath()) + ": " + reason);
+        const auto records = ParseCsv(text);
+        clean = !records.empty() && records[0] == IndexHeader && !text.empty() && text.back() == '\n';
+        for (std::size_t i = 1; i < records.size(); ++i) {
+            const auto& r = records[i];
+            if (r.size() < 3 || !IsSha(r[2])) {
+                clean = false; // a row cut short by a stop while it was written
+                continue;
+            }
+            rows.push_back({r.size() > 3 && !r[3].empty() ? FromPercent(r[3]) : r[0],
+                            r.size() > 4 && !r[4].empty() ? FromPercent(r[4]) : r[1], r[2]});
+        }
+    }
+    // What the archive holds is what its files hold, whatever the index says.
+    for (const IndexRow& row : rows) {
+        const auto file = shaOf_.find(row.Name);
+        if (file == shaOf_.end() || file->second != row.Sha)
+            continue;
+        indexed_.insert(row.Name);
+        identities_.emplace(std::pair(IdentityName(PathFromUtf8(row.Source)), row.Sha), row.Name);
+        recorded_.insert({row.Source, row.Sha});
+    }
+    for (const auto& [name, sha] : shaOf_) {
+        identities_.emplace(std::pair(name, sha), name);
+        // A copy that a stop left without its row may have been numbered for its name.
+        if (!indexed_.count(name))
+            if (const std::string original = Unnumbered(name); !original.empty())
+                identities_.emplace(std::pair(original, sha), name);
+    }
+    if (!clean)
+        WriteIndex(rows);
+}
+
+void Archive::Take(const InputFile& file, const std::string& bytes)
+{
+    const std::string sha = Sha256Hex(bytes);
+    const std::string source = PathText(fs::absolute(file.Path).lexically_normal());
+    if (recorded_.count({source, sha})) {
+        ++Known;
+        return;
+    }
+    const std::pair identity(IdentityName(file.Path), sha);
+    if (const auto same = identities_.find(identity); same != identities_.end()) {
+        // The same file again; or one an earlier run copied and was stopped before it listed it.
+        if (indexed_.insert(same->second).second)
+            ++Known;
+        else
+            ++Repeats;
+        pending_.push_back({{source, same->second, sha}, nullptr});
+        recorded_.insert({source, sha});
+        return;
+    }
+    if (const auto same = pendingIdentities_.find(identity); same != pendingIdentities_.end()) {
+        ++Repeats;
+        pending_.push_back({{source, {}, sha}, same->second});
+        recorded_.insert({source, sha});
+        return;
+    }
+    auto copy = std::make_unique<Copy>();
+    copy->Sha = sha;
+    copy->Bytes = bytes.size();
+    while (Taken(folder_ / PathFromUtf8(Candidate(identity.first, copy->Number))) ||
+           reserved_.count(Candidate(identity.first, copy->Number)))
+        ++copy->Number;
+    copy->Name = Candidate(identity.first, copy->Number);
+    const fs::path target = folder_ / PathFromUtf8(copy->Name);
+    files::Error error = copy->Temp.Create(target, files::AtomicFile::Temporary::Hidden);
+    if (!error)
+        error = copy->Temp.Write(bytes);
+    if (!error)
+        error = copy->Temp.Push();
+    if (error) {
+        copy.reset();
+        Flush();
+        Stop(PathText(target), error);
+    }
+    reserved_.insert(copy->Name);
+    pendingIdentities_.emplace(identity, copy.get());
+    pending_.push_back({{source, {}, sha}, copy.get()});
+    recorded_.insert({source, sha});
+    Partial += file.Partial;
+    batchBytes_ += bytes.size();
+    copies_.push_back(std::move(copy));
+    if (copies_.size() >= BatchFiles || batchBytes_ >= BatchBytes)
+        Flush();
+}
+
+void Archive::Flush()
+{
+    if (pending_.empty())
+        return;
+    // One sync of the whole file system writes the batch together; where the system has none, each file is
+    // synced on its own as it is named.
+    const bool synced = files::SyncFileSystem(folder_);
+    std::string rows, failedName;
+    files::Error failed = 0;
+    for (Pending& p : pending_) {
+        Copy* copy = p.Of;
+        if (copy && !copy->Named && !failed) {
+            for (;;) {
+                const fs::path target = folder_ / PathFromUtf8(copy->Name);
+                const files::Error error =
+                    synced ? copy->Temp.CommitSynced(target, false) : copy->Temp.Commit(target, false);
+                if (!error)
+                    break;
+                if (error != files::NameTaken) {
+                    failed = error;
+                    failedName = PathText(target);
+                    break;
+                }
+                // Taken since the name was chosen.
+                do
+                    ++copy->Number;
+                while (
+                    Taken(folder_ / PathFromUtf8(Candidate(IdentityName(PathFromUtf8(p.Row.Source)), copy->Number))));
+                copy->Name = Candidate(IdentityName(PathFromUtf8(p.Row.Source)), copy->Number);
+            }
+            if (failed)
+                continue;
+            copy->Named = true;
+            ++Copied;
+            Renamed += copy->Number > 1;
+            shaOf_.emplace(copy->Name, copy->Sha);
+            indexed_.insert(copy->Name);
+            identities_.emplace(std::pair(IdentityName(PathFromUtf8(p.Row.Source)), copy->Sha), copy->Name);
+        }
+        if (copy && !copy->Named)
+            continue; // never named: nothing to list
+        if (copy)
+            p.Row.Name = copy->Name;
+        rows += IndexRecord(p.Row);
+    }
+    if (synced)
+        files::SyncFolder(folder_);
+    const files::Error listed = rows.empty() ? 0 : files::AppendSynced(IndexPath(), rows);
+    pending_.clear();
+    pendingIdentities_.clear();
+    reserved_.clear();
+    copies_.clear();
+    batchBytes_ = 0;
+    if (failed)
+        Stop(failedName, failed);
+    if (listed)
+        Stop(PathText(IndexPath()), listed);
+}
+
+void Archive::Stop(const std::string& what, files::Error error)
+{
+    throw Failure("Не удалось записать файл " + ShownText(what) + ": " + ErrorText(error) +
+                  "\nСбор прерван. До остановки скопировано в архив файлов: " + std::to_string(Copied) +
+                  "; все они есть в списке " + PathText(IndexPath()) +
+                  ". Повторный запуск с теми же источниками продолжит сбор.");
+}
+
+// A source in the archive would be copied into the archive once more.
+void RefuseSourcesInArchive(const std::vector<std::string>& sources, const fs::path& archive, const std::string& shown)
+{
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(archive, ec);
+    for (const std::string& source : sources) {
+        const fs::path relative = fs::weakly_canonical(PathFromUtf8(source), ec).lexically_relative(real);
+        if (!relative.empty() && *relative.begin() != "..")
+            throw Failure("Источник " + source + " находится в папке архива " + shown +
+                          ": файлы архива не собираются в него ещё раз");
+    }
 }
 
 } // namespace
@@ -98,82 +423,55 @@ int Collect(const std::vector<std::string>& args)
     std::error_code ec;
     if (fs::exists(archive, ec) && !fs::is_directory(archive, ec))
         throw Failure(options.Output + " — это файл, а не папка архива");
+    RefuseSourcesInArchive(options.Paths, archive, options.Output);
     // The sources are looked at before anything is created, so that a mistyped source changes nothing.
-    const std::vector<InputFile> files = FindResultFiles(options.Paths, archive);
+    FindOptions find;
+    find.Skip = archive;
+    find.Partial = true;
+    const FoundFiles found = FindResultFiles(options.Paths, find);
+    const std::vector<InputFile>& files = found.Files;
     fs::create_directories(archive, ec);
     if (ec)
         throw Failure("Не удалось создать папку " + options.Output + ": " + ErrnoText(ec.value()));
 
-    const fs::path indexPath = archive / IndexName;
-    std::vector<IndexRow> index = ReadIndex(indexPath);
-    std::set<std::pair<std::string, std::string>> recorded;
-    for (const IndexRow& row : index)
-        recorded.insert({row.Source, row.Sha});
-
-    // What the archive holds is what its files hold, whatever the index says.
-    std::map<std::string, std::string> byHash;
-    for (const fs::directory_entry& entry : fs::directory_iterator(archive, ec)) {
-        if (!IsResultFileName(entry.path()) || !entry.is_regular_file(ec))
-            continue;
-        std::string bytes, reason;
-        if (!ReadWholeFile(entry.path(), bytes, reason))
-            throw Failure("Не удалось прочитать файл архива " + PathText(entry.path()) + ": " + reason);
-        byHash.emplace(Sha256Hex(bytes), PathText(entry.path().filename()));
-    }
-    if (ec)
-        throw Failure("Не удалось прочитать папку " + options.Output + ": " + ErrnoText(ec.value()));
-
-    std::size_t copied = 0, renamed = 0, duplicates = 0, known = 0, unreadable = 0;
-    std::string problems;
+    Archive into(archive, options.Output);
+    into.Open();
+    std::size_t unreadable = 0;
+    std::string problems, partial;
     {
         Progress progress("Сбор", files.size());
+        std::string bytes, reason;
         for (const InputFile& file : files) {
             progress.Advance();
-            std::string bytes, reason;
-            if (!ReadWholeFile(file.Path, bytes, reason)) {
+            if (!ReadResultFile(file.Path, bytes, reason)) {
                 problems += "Не удалось прочитать файл " + file.Shown + ": " + reason + "\n";
                 ++unreadable;
                 continue;
             }
-            const std::string sha = Sha256Hex(bytes);
-            const std::string source = PathText(fs::absolute(file.Path).lexically_normal());
-            if (recorded.count({source, sha})) {
-                ++known;
-                continue;
-            }
-            auto same = byHash.find(sha);
-            if (same != byHash.end()) {
-                ++duplicates;
-            } else {
-                AtomicFile copy(archive / file.Path.filename());
-                copy.Write(bytes);
-                int n = 1;
-                while (Taken(archive / Candidate(file.Path.filename(), n)) ||
-                       !copy.CommitAs(archive / Candidate(file.Path.filename(), n), false))
-                    ++n;
-                same = byHash.emplace(sha, PathText(Candidate(file.Path.filename(), n))).first;
-                ++copied;
-                renamed += n > 1;
-            }
-            index.push_back({source, same->second, sha});
-            recorded.insert({source, sha});
+            if (file.Partial)
+                partial += "Незавершённое сохранение: " + file.Shown + "\n";
+            into.Take(file, bytes);
         }
+        into.Flush();
     }
-    WriteFileReplacing(indexPath, IndexText(index));
 
-    if (!problems.empty())
-        console::Err(problems);
+    if (!problems.empty() || !partial.empty())
+        console::Err(problems + partial);
     std::string out = "Найдено файлов: " + std::to_string(files.size()) + "\n";
-    out += "  скопировано в архив: " + std::to_string(copied);
-    if (renamed)
-        out += " (под новым именем из-за совпадения имён: " + std::to_string(renamed) + ")";
-    out += "\n  повторы (такой же файл уже есть в архиве): " + std::to_string(duplicates) + "\n";
-    out += "  собраны раньше: " + std::to_string(known) + "\n";
+    out += "  скопировано в архив: " + std::to_string(into.Copied);
+    if (into.Renamed)
+        out += " (под новым именем из-за совпадения имён: " + std::to_string(into.Renamed) + ")";
+    out += "\n  повторы (такой же файл уже есть в архиве): " + std::to_string(into.Repeats) + "\n";
+    out += "  собраны раньше: " + std::to_string(into.Known) + "\n";
+    if (into.Partial)
+        out += "  незавершённые сохранения (скопированы, в таблицы не входят): " + std::to_string(into.Partial) + "\n";
     if (unreadable)
         out += "  не удалось прочитать: " + std::to_string(unreadable) + "\n";
-    out += "Архив: " + options.Output + " (список файлов: " + PathText(indexPath) + ")\n";
+    if (found.UnreadFolders)
+        out += "  не удалось прочитать папок: " + std::to_string(found.UnreadFolders) + "\n";
+    out += "Архив: " + options.Output + " (список файлов: " + PathText(into.IndexPath()) + ")\n";
     console::Out(out);
-    return unreadable ? SomeInvalid : Success;
+    return unreadable || found.UnreadFolders ? SomeInvalid : Success;
 }
 
 } // namespace survey

@@ -63,14 +63,17 @@ int Compare(const std::vector<std::string>& args)
     RefuseExisting({output}, force);
     // One collection at a time, kept as its counts once it is read: the comparison needs no respondent, and two
     // large collections fit in the memory of one.
-    auto read = [](const Options& options, const char* label) {
-        return Summarize(ReadTables(ResultFilesOf(options, "compare"), label));
+    std::size_t unreadFolders = 0;
+    auto read = [&unreadFolders](const Options& options, const char* label) {
+        const FoundFiles found = ResultFilesOf(options, "compare");
+        unreadFolders += found.UnreadFolders;
+        return Summarize(ReadTables(found.Files, label));
     };
     const Collection old = read(was, "Прежний сбор");
     const Collection current = read(now, "Новый сбор");
     WriteComparison(old, current, PathFromUtf8(output), force);
     ReportWritten({output});
-    return old.Invalid == 0 && current.Invalid == 0 ? Success : SomeInvalid;
+    return old.Invalid == 0 && current.Invalid == 0 && unreadFolders == 0 ? Success : SomeInvalid;
 }
 
 } // namespace survey

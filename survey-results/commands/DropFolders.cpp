@@ -32,14 +32,17 @@ fs::path FreeName(const fs::path& folder, const std::string& stem, const std::st
 
 int DropFolders(const std::vector<std::string>& folders)
 {
-    const std::vector<InputFile> files = FindResultFiles(folders);
+    const FoundFiles found = FindResultFiles(folders);
+    const std::vector<InputFile>& files = found.Files;
     if (files.empty())
         throw Failure("В папке " + folders.front() + " нет файлов результатов (*.dat)");
     CheckSummary summary;
+    FileIdentities identities;
     Survey survey = ReadSurvey(
         files, "Проверка и выгрузка",
-        [&summary](const InputFile& file, const results::CheckedFile& checked) { summary.Add(file, checked); });
-    console::Out(summary.Finish());
+        [&summary](const InputFile& file, const results::CheckedFile& checked) { summary.Add(file, checked); },
+        &identities);
+    console::Out(summary.Finish(identities));
     if (survey.Tables.empty())
         throw Failure("Нет ни одного годного файла результатов: выгружать нечего");
 
@@ -51,7 +54,7 @@ int DropFolders(const std::vector<std::string>& folders)
     console::Out("\nЗаписаны файлы:\n  " + PathText(workbook) + "\n  " + PathText(report) + "\n");
     if (!survey.Invalid.empty())
         console::Out("Файлы с ошибками (" + std::to_string(survey.Invalid.size()) + ") в таблицу и отчёт не вошли.\n");
-    return survey.Invalid.empty() ? Success : SomeInvalid;
+    return survey.Invalid.empty() && !found.UnreadFolders ? Success : SomeInvalid;
 }
 
 } // namespace survey

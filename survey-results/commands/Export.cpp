@@ -3,6 +3,7 @@
 
 #include "survey-results/commands/Options.h"
 #include "survey-results/commands/ReadTables.h"
+#include "survey-results/formats/AtomicFile.h"
 #include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Failure.h"
 #include "survey-results/formats/RScript.h"
@@ -97,18 +98,21 @@ int Export(const std::vector<std::string>& args)
     const bool xlsx = EndsWith(options.Output, ".xlsx");
     if (!options.Output.empty() && !xlsx && !EndsWith(options.Output, ".csv"))
         throw Failure("Формат выгрузки задаётся расширением файла: .xlsx или .csv, а не " + options.Output);
-    const std::vector<InputFile> files = ResultFilesOf(options, "export");
+    const FoundFiles found = ResultFilesOf(options, "export");
+    const std::vector<InputFile>& files = found.Files;
     const fs::path output = PathFromUtf8(options.Output);
     if (xlsx) {
         RefuseExisting({options.Output}, options.Force);
         const Survey survey = ReadTables(files, "Выгрузка");
         WriteXlsx(survey, output, options.Force, coding);
         ReportWritten({options.Output});
-        return survey.Invalid.empty() ? Success : SomeInvalid;
+        return survey.Invalid.empty() && !found.UnreadFolders ? Success : SomeInvalid;
     }
     const Survey survey = ReadTables(files, "Выгрузка");
     const std::vector<fs::path> outputs = CsvOutputs(output, survey);
     RefuseExisting(Shown(outputs), options.Force);
+    // All the files of the export or none: a full disk leaves no part of them to refuse the next run.
+    OutputSet set;
     std::size_t i = 0;
     for (const auto& [code, table] : survey.Tables) {
         WriteCsv(table, outputs[i], options.Force, coding);
@@ -116,8 +120,9 @@ int Export(const std::vector<std::string>& args)
         WriteRScript(table, outputs[i], outputs[i + 2], options.Force, coding);
         i += 3;
     }
+    set.Commit();
     ReportWritten(Shown(outputs));
-    return survey.Invalid.empty() ? Success : SomeInvalid;
+    return survey.Invalid.empty() && !found.UnreadFolders ? Success : SomeInvalid;
 }
 
 } // namespace survey

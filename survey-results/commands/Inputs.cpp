@@ -1,5 +1,6 @@
 #include "survey-results/commands/Inputs.h"
 
+#include "survey-results/commands/Console.h"
 #include "survey-results/formats/Failure.h"
 #include "survey-results/formats/Text.h"
 
@@ -8,35 +9,75 @@
 #include <cstdio>
 #include <set>
 
+#ifdef _WIN32
+#include <cstdio>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace survey {
 
 namespace fs = std::filesystem;
 
-bool IsResultFileName(const fs::path& path)
-{
-    const std::string ext = PathText(path.extension());
-    return ext.size() == 4 && ext[0] == '.' && (ext[1] | 0x20) == 'd' && (ext[2] | 0x20) == 'a' &&
-           (ext[3] | 0x20) == 't';
-}
-
 namespace {
+
+bool EndsWithDat(std::string_view name)
+{
+    return name.size() >= 4 && name[name.size() - 4] == '.' && (name[name.size() - 3] | 0x20) == 'd' &&
+           (name[name.size() - 2] | 0x20) == 'a' && (name[name.size() - 1] | 0x20) == 't';
+}
 
 std::string FolderError(const std::string& shown, const std::error_code& ec)
 {
-    return "Не удалось прочитать папку " + shown + ": " + ErrnoText(ec.value());
+    return "Не удалось прочитать папку " + ShownText(shown) + ": " + ErrnoText(ec.value()) + "\n";
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b)
+#ifndef _WIN32
+std::string NotRegular(mode_t mode)
 {
-    std::error_code ec;
-    return !b.empty() && fs::equivalent(a, b, ec);
+    if (S_ISDIR(mode))
+        return ErrnoText(EISDIR);
+    if (S_ISFIFO(mode))
+        return "это не обычный файл, а именованный канал (FIFO)";
+    if (S_ISSOCK(mode))
+        return "это не обычный файл, а сокет";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "это не обычный файл, а устройство";
+    return "это не обычный файл";
+}
+#endif
+
+std::string TooLarge(std::uintmax_t size)
+{
+    return "файл слишком велик (" + std::to_string(size >> 20) +
+           " МБ): это не файл результатов, они не больше нескольких килобайт";
 }
 
 } // namespace
 
-std::vector<InputFile> FindResultFiles(const std::vector<std::string>& paths, const fs::path& skip)
+bool IsResultFileName(const fs::path& path) { return EndsWithDat(PathText(path.extension())); }
+
+bool IsPartialSaveName(const fs::path& path)
 {
-    std::vector<InputFile> found;
+    const std::string name = PathText(path.filename());
+    const std::size_t part = name.rfind(".part");
+    if (part == std::string::npos)
+        return false;
+    const std::string_view digits = std::string_view(name).substr(part + 5);
+    return EndsWithDat(std::string_view(name).substr(0, part)) && !digits.empty() && digits.size() <= 6 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOptions& options)
+{
+    FoundFiles result;
+    std::vector<InputFile>& found = result.Files;
+    std::error_code skipError;
+    const fs::path skip = options.Skip.empty() ? fs::path() : fs::weakly_canonical(options.Skip, skipError);
+    std::string problems;
+    bool linked = false;
     for (const std::string& given : paths) {
         const fs::path root = PathFromUtf8(given);
         std::error_code ec;
@@ -44,48 +85,157 @@ std::vector<InputFile> FindResultFiles(const std::vector<std::string>& paths, co
         if (!fs::exists(status))
             throw Failure("Нет такого файла или папки: " + ShownText(given));
         if (!fs::is_directory(status)) {
-            found.push_back({root, ShownText(given)}); // a file named by the user is read whatever its name
+            // A file named by the user is read whatever its name.
+            found.push_back({root, ShownText(given), options.Partial && IsPartialSaveName(root)});
             continue;
         }
-        if (SameFolder(root, skip))
-            continue;
-        fs::recursive_directory_iterator it(root, ec);
-        if (ec)
-            throw Failure(FolderError(given, ec));
-        for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec)
-                throw Failure(FolderError(given, ec));
-            const fs::directory_entry& entry = *it;
-            std::error_code typeError;
-            if (entry.is_directory(typeError)) {
-                if (SameFolder(entry.path(), skip))
-                    it.disable_recursion_pending();
+        std::string prefix = given;
+        if (!prefix.empty() && prefix.back() != '/' &&
+            prefix.back() != static_cast<char>(fs::path::preferred_separator))
+            prefix += static_cast<char>(fs::path::preferred_separator);
+        auto shownOf = [&](const fs::path& path) {
+            fs::path relative = path.lexically_relative(root);
+            return prefix + PathText(relative.make_preferred());
+        };
+        // Each folder is entered once, however many links lead to it.
+        std::set<fs::path> entered;
+        std::vector<fs::path> pending{root};
+        while (!pending.empty()) {
+            const fs::path folder = std::move(pending.back());
+            pending.pop_back();
+            const fs::path real = fs::weakly_canonical(folder, ec);
+            if (!skip.empty() && real == skip)
+                continue;
+            if (!entered.insert(ec ? folder : real).second)
+                continue;
+            const std::string shownFolder = folder == root ? given : shownOf(folder);
+            fs::directory_iterator it(folder, ec);
+            if (ec) {
+                problems += FolderError(shownFolder, ec);
+                ++result.UnreadFolders;
                 continue;
             }
-            if (!IsResultFileName(entry.path()) || !entry.is_regular_file(typeError))
-                continue;
-            fs::path relative = entry.path().lexically_relative(root);
-            std::string shown = given;
-            if (!shown.empty() && shown.back() != '/' &&
-                shown.back() != static_cast<char>(fs::path::preferred_separator))
-                shown += static_cast<char>(fs::path::preferred_separator);
-            shown += PathText(relative.make_preferred());
-            found.push_back({entry.path(), ShownText(shown)});
+            for (; it != fs::directory_iterator(); it.increment(ec)) {
+                const fs::directory_entry& entry = *it;
+                std::error_code typeError;
+                const bool link = entry.is_symlink(typeError);
+                if (entry.is_directory(typeError)) {
+                    if (link) {
+                        const fs::path target = fs::weakly_canonical(entry.path(), typeError);
+                        if (entered.count(target) ||
+                            std::find(pending.begin(), pending.end(), entry.path()) != pending.end()) {
+                            problems += "Ссылка " + ShownText(shownOf(entry.path())) +
+                                        " пропущена: она ведёт в папку, которая уже просмотрена\n";
+                            continue;
+                        }
+                        linked = true;
+                    }
+                    pending.push_back(entry.path());
+                    continue;
+                }
+                if (!entry.is_regular_file(typeError))
+                    continue;
+                const bool partial = options.Partial && IsPartialSaveName(entry.path());
+                if (partial || IsResultFileName(entry.path()))
+                    found.push_back({entry.path(), ShownText(shownOf(entry.path())), partial});
+                linked = linked || link;
+            }
+            if (ec) {
+                problems += FolderError(shownFolder, ec);
+                ++result.UnreadFolders;
+            }
         }
-        if (ec)
-            throw Failure(FolderError(given, ec));
     }
+    if (!problems.empty())
+        console::Err(problems);
     std::sort(found.begin(), found.end(), [](const InputFile& a, const InputFile& b) { return a.Shown < b.Shown; });
-    if (paths.size() < 2)
-        return found;
-    // The same file reached through two arguments counts once.
+    if (paths.size() < 2 && !linked)
+        return result;
+    // The same file reached through two arguments or through a link counts once.
     std::set<fs::path> seen;
     std::vector<InputFile> unique;
     unique.reserve(found.size());
-    for (InputFile& file : found)
-        if (seen.insert(fs::weakly_canonical(file.Path)).second)
+    for (InputFile& file : found) {
+        std::error_code ec;
+        if (seen.insert(fs::weakly_canonical(file.Path, ec)).second)
             unique.push_back(std::move(file));
-    return unique;
+    }
+    found = std::move(unique);
+    return result;
+}
+
+bool ReadResultFile(const fs::path& path, std::string& bytes, std::string& reason)
+{
+    bytes.clear();
+#ifdef _WIN32
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status) || (fs::exists(status) && !fs::is_regular_file(status))) {
+        reason = fs::is_directory(status) ? ErrnoText(EISDIR) : "это не обычный файл";
+        return false;
+    }
+    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+    if (!file) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    auto readSome = [file](char* buffer, std::size_t size) -> long long {
+        const std::size_t n = std::fread(buffer, 1, size, file);
+        return n == 0 && std::ferror(file) ? -1 : static_cast<long long>(n);
+    };
+    auto close = [file] { std::fclose(file); };
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        size = 0;
+#else
+    // Without waiting: opening a named pipe for reading would block until a writer comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    auto close = [fd] { ::close(fd); };
+    struct stat status;
+    const bool statted = ::fstat(fd, &status) == 0;
+    if (!statted || !S_ISREG(status.st_mode)) {
+        reason = statted ? NotRegular(status.st_mode) : ErrnoText(errno);
+        close();
+        return false;
+    }
+    auto readSome = [fd](char* buffer, std::size_t size) -> long long {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0 || errno != EINTR)
+                return n;
+        }
+    };
+    const std::uintmax_t size = static_cast<std::uintmax_t>(status.st_size);
+#endif
+    if (size > MaxResultFileBytes) {
+        reason = TooLarge(size);
+        close();
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const long long n = readSome(buffer, sizeof buffer);
+        if (n < 0) {
+            reason = ErrnoText(errno);
+            close();
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read is bounded all the same.
+        if (bytes.size() > MaxResultFileBytes) {
+            reason = TooLarge(bytes.size());
+            close();
+            return false;
+        }
+    }
+    close();
+    return true;
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason)
@@ -107,11 +257,21 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
-    if (failed) {
+    if (failed)
         reason = ErrnoText(error);
-        return false;
+    return !failed;
+}
+
+bool ReadAndCheck(const InputFile& file, std::string& bytes, results::CheckedFile& checked)
+{
+    std::string reason;
+    if (ReadResultFile(file.Path, bytes, reason)) {
+        checked = results::CheckResultFile(std::string_view(bytes));
+        return true;
     }
-    return true;
+    checked = {};
+    checked.problems.push_back({0, results::Severity::Error, "Не удалось прочитать файл: " + reason + "."});
+    return false;
 }
 
 } // namespace survey

@@ -1,24 +1,54 @@
 // The result files named on the command line: files as given, folders searched for "*.dat" at any depth.
 #pragma once
 
+#include "results/ResultFile.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace survey {
 
 struct InputFile {
     std::filesystem::path Path;
-    std::string Shown; // the path as the user gave it, joined with the rest, in UTF-8
+    std::string Shown;    // the path as the user gave it, joined with the rest, as the tool shows names (ShownText)
+    bool Partial = false; // a save cut short: "x.dat.part123456", the program's temporary file
 };
 
 bool IsResultFileName(const std::filesystem::path& path);
+// "14305512.dat.part123456": the temporary file of a save that a kill or a power cut stopped before the file got its
+// name.
+bool IsPartialSaveName(const std::filesystem::path& path);
 
-// Every result file under the given paths, in order of their shown paths, each once. A path that does not exist
-// or a folder that cannot be read throws Failure; `skip` is a folder not to enter (the archive being filled).
-std::vector<InputFile> FindResultFiles(const std::vector<std::string>& paths, const std::filesystem::path& skip = {});
+struct FindOptions {
+    std::filesystem::path Skip; // a folder not to enter (the archive being filled)
+    bool Partial = false;       // the temporary files of saves cut short as well
+};
 
-// Reads a whole file; false with the reason when it cannot.
+struct FoundFiles {
+    std::vector<InputFile> Files;
+    std::size_t UnreadFolders = 0; // folders that could not be read, each named on standard error
+};
+
+// Every result file under the given paths, in order of their shown paths, each once. Links to folders are followed,
+// a folder reached twice (a loop) is entered once. A path that does not exist throws Failure; a folder that cannot
+// be read is named on standard error and the search goes on with the rest.
+FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOptions& options = {});
+
+// A result file is small: anything larger is not one, and is not read.
+inline constexpr std::uintmax_t MaxResultFileBytes = 4u << 20;
+
+// Reads a regular file of at most MaxResultFileBytes in bounded pieces; false with the reason when it cannot (not a
+// regular file, too large, a read error).
+bool ReadResultFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
+
+// Reads a whole file of any size (the archive's index); false with the reason when it cannot.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
+
+// Reads the file as ReadResultFile does and checks it; false when it cannot be read, which is one error on line 0.
+bool ReadAndCheck(const InputFile& file, std::string& bytes, results::CheckedFile& checked);
 
 } // namespace survey

@@ -6,28 +6,42 @@
 
 namespace survey {
 
-std::vector<InputFile> ResultFilesOf(const Options& options, const char* command)
+FoundFiles ResultFilesOf(const Options& options, const char* command)
 {
     if (options.Paths.empty() || options.Output.empty())
         throw Failure(std::string("Укажите папки или файлы и выходной файл: survey-results ") + command +
                       " ПУТЬ... -o ФАЙЛ");
-    std::vector<InputFile> files = FindResultFiles(options.Paths);
-    if (files.empty())
+    FoundFiles found = FindResultFiles(options.Paths);
+    if (found.Files.empty())
         throw Failure("Файлов результатов (*.dat) не найдено");
-    return files;
+    return found;
 }
 
-Survey ReadSurvey(const std::vector<InputFile>& files, const std::string& progressLabel, const CheckedEach& each)
+Survey ReadSurvey(const std::vector<InputFile>& files, const std::string& progressLabel, const CheckedEach& each,
+                  FileIdentities* identities)
 {
     Survey survey;
-    Progress progress(progressLabel, files.size());
-    for (const InputFile& file : files) {
-        const results::CheckedFile checked = results::CheckResultFile(file.Path);
-        progress.Advance();
-        if (each)
-            each(file, checked);
-        AddFile(survey, file.Shown, checked);
+    FileIdentities own;
+    FileIdentities& known = identities ? *identities : own;
+    std::string repeats, bytes;
+    {
+        Progress progress(progressLabel, files.size());
+        for (const InputFile& file : files) {
+            results::CheckedFile checked;
+            const bool read = ReadAndCheck(file, bytes, checked);
+            progress.Advance();
+            if (const std::string* earlier = read ? known.Add(file, bytes) : nullptr) {
+                repeats += "Повтор: " + file.Shown + " — тот же файл, что " + *earlier +
+                           " (то же имя и то же содержимое): учтён один раз\n";
+                continue;
+            }
+            if (each)
+                each(file, checked);
+            AddFile(survey, file.Shown, checked);
+        }
     }
+    if (!repeats.empty())
+        console::Err(repeats);
     return survey;
 }
 

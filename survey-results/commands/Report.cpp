@@ -40,12 +40,13 @@ int Report(const std::vector<std::string>& args)
     if (!parsed)
         return Success;
     const Options& options = *parsed;
-    const std::vector<InputFile> files = ResultFilesOf(options, "report");
+    const FoundFiles found = ResultFilesOf(options, "report");
+    const std::vector<InputFile>& files = found.Files;
     RefuseExisting({options.Output}, options.Force);
     const Survey survey = ReadTables(files, "Отчёт");
     WriteReport(survey, PathFromUtf8(options.Output), options.Force);
     ReportWritten({options.Output});
-    return survey.Invalid.empty() ? Success : SomeInvalid;
+    return survey.Invalid.empty() && !found.UnreadFolders ? Success : SomeInvalid;
 }
 
 } // namespace survey

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace survey {
 
@@ -22,7 +24,7 @@ public:
     const std::filesystem::path& Target() const { return target_; }
     void Write(std::string_view bytes);
     // Bytes written so far.
-    std::uint64_t Size() const { return file_.Size(); }
+    std::uint64_t Size() const { return file_->Size(); }
     // Overwrites bytes already written at offset (a header whose content is known only later).
     void Patch(std::uint64_t offset, std::string_view bytes);
 
@@ -38,7 +40,31 @@ private:
     [[noreturn]] void Fail(files::Error error) const;
 
     std::filesystem::path target_;
-    files::AtomicFile file_;
+    std::unique_ptr<files::AtomicFile> file_; // given to the open set by a commit
+};
+
+// The files of one output written whole together or none at all (a CSV file and its syntax for every
+// questionnaire): while a set is open, committing a file writes it out and leaves it under its temporary name; the
+// set's Commit then syncs and names them all, and when one fails removes those it has named and the rest.
+class OutputSet {
+public:
+    OutputSet();  // the open set until it is destroyed
+    ~OutputSet(); // removes the files not named
+    OutputSet(const OutputSet&) = delete;
+    OutputSet& operator=(const OutputSet&) = delete;
+
+    // Names every file; throws Failure when one cannot be named, and then none of them stays.
+    void Commit();
+
+private:
+    friend class AtomicFile;
+    struct Entry {
+        std::unique_ptr<files::AtomicFile> File;
+        std::filesystem::path Target;
+        bool Replace = false;
+    };
+    std::vector<Entry> entries_;
+    OutputSet* outer_ = nullptr;
 };
 
 // Writes a whole file in one go through AtomicFile, replacing an existing one.
