@@ -5,7 +5,14 @@
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{QT_PLUGIN_PATH} "${PLUGINS}")
 set(ENV{QT_QPA_GENERIC_PLUGINS} anketa-start-check)
-execute_process(COMMAND "${PROGRAM}" RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE errors TIMEOUT 60)
+# The program warns at start when its folder is under the temporary folder, which a checkout under /tmp would be:
+# it runs in a folder of its own, and the temporary folder is another one beside it.
+get_filename_component(name "${PROGRAM}" NAME)
+set(work "${CMAKE_CURRENT_BINARY_DIR}/start-${name}")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}/folder" "${work}/tmp")
+set(ENV{TMPDIR} "${work}/tmp")
+execute_process(COMMAND "${PROGRAM}" WORKING_DIRECTORY "${work}/folder" RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE errors TIMEOUT 60)
 message("${shown}")
 if(NOT status STREQUAL "0")
   message(FATAL_ERROR "${PROGRAM} did not end cleanly: ${status}\n${errors}")
