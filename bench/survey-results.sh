@@ -84,6 +84,18 @@ measure "report" "$tool" report "$work/files" -o "$work/out.html" --force
 # The comparison reads the files twice, as the earlier and as the new collection.
 measure "compare" "$tool" compare "$work/files" -- "$work/files" -o "$work/out-compare.html" --force
 
+# collect against the floor of a plain copy of the same files (cp -r, which syncs nothing); each run starts from
+# an empty target, whose removal both pay alike.
+copy_plain() { rm -rf "$work/copy"; cp -r "$work/files" "$work/copy"; }
+collect_all() { rm -rf "$work/archive"; "$tool" collect "$work/files" -o "$work/archive"; }
+export -f copy_plain collect_all
+export tool
+read -r took_copy _ < <(fastest bash -c copy_plain)
+read -r took_collect collect_kib < <(fastest bash -c collect_all)
+printf 'collect: %.3f s, %.1f MiB; cp -r: %.3f s; collect against cp -r: %.2f\n' "$took_collect" \
+  "$(echo "$collect_kib / 1024" | bc -l)" "$took_copy" "$(echo "$took_collect / $took_copy" | bc -l)"
+rm -rf "$work/copy" "$work/archive"
+
 # Linear: the report's time per file at N against N/10 files.
 tenth=$((count / 10 > 0 ? count / 10 : 1))
 python3 "$root/tools/synthetic-results.py" "$tenth" "$work/tenth" --seed 2
