@@ -230,6 +230,11 @@ public:
     void SetReadOnly(bool readOnly);
 };
 
+// Whether a person can close the program's forms by their close boxes (or Alt+F4, or the window menu); when not,
+// those do nothing. Form::Close() and a modal result set from code close a form all the same.
+void SetCloseBoxesEnabled(bool enabled);
+bool CloseBoxesEnabled();
+
 // The application object. It owns the forms it creates; the first one is the main form.
 class Application {
 public:
@@ -252,10 +257,16 @@ public:
     void ShowMainForm();
     // Shows the main form and runs the message loop until the main form is closed.
     int Run();
+    // A plain window of this colour over the whole screen, under the program's forms and above everything else:
+    // nothing of the desktop shows or can be clicked beside the forms. It stays as long as the application object.
+    void ShowBackdrop(Color color);
+
+    struct Backdrop; // defined by the backend
 
 private:
     std::vector<std::unique_ptr<Form>> forms_;
     bool ownsToolkit_ = false;
+    std::unique_ptr<Backdrop> backdrop_;
 };
 
 } // namespace ui

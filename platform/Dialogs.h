@@ -11,6 +11,15 @@ enum class Buttons { Ok, OkCancel };
 // (closing it by its close box counts as Cancel, or Ok when it has only that button).
 ModalResult MessageBox(Form& owner, const String& text, const String& caption, Buttons buttons);
 
+// Closes every message box the program shows, as its close box does (Cancel, or OK for a box with only that
+// button): each one's modal loop ends once the loops opened inside it have ended.
+void CloseMessageBoxes();
+
+// Says a text about the program's command line where its user reads it: on the console the program was started
+// from (standard output, or standard error for an error), or, where a program has no console, in a message box
+// captioned with the application's title. Needs no application object.
+void ShowCommandLineText(const String& text, bool error);
+
 // The application's standard error box, captioned with the application's title.
 void ShowErrorBox(const String& text);
 

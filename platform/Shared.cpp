@@ -41,6 +41,10 @@ void Memo::SetLines(const StringList& lines)
 void Memo::SetMaxLength(std::size_t length) { maxLength_ = length; }
 std::size_t Memo::MaxLength() const { return maxLength_; }
 
+static bool closeBoxesEnabled = true;
+void SetCloseBoxesEnabled(bool enabled) { closeBoxesEnabled = enabled; }
+bool CloseBoxesEnabled() { return closeBoxesEnabled; }
+
 static String& TitleStore()
 {
     static String title;

@@ -22,6 +22,10 @@ DateTime Now();
 // The date in the user's short date format.
 std::u16string ShortDateText(const DateTime& moment);
 
+// The arguments the program was started with, after its own name, as UTF-16 text (on Windows from the command
+// line as the system keeps it, whatever the code page; elsewhere decoded from the locale's encoding).
+std::vector<std::u16string> CommandLineArguments(int argc, char** argv);
+
 enum class WriteStatus { Written, NameTaken, Failed };
 struct WriteResult {
     WriteStatus Status = WriteStatus::Failed;

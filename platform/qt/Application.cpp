@@ -1,12 +1,50 @@
 // The application object: the toolkit, showing the main form and the message loop.
 #include "platform/qt/Native.h"
 
+#include "platform/qt/Forms.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 namespace ui {
+
+namespace {
+QPointer<QWidget> backdropWidget;
+} // namespace
+
+QWidget* BackdropWidget() { return backdropWidget.data(); }
+
+struct Application::Backdrop {
+    QWidget window{nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus};
+};
+
+void Application::ShowBackdrop(Color color)
+{
+    if (!backdrop_)
+        backdrop_ = std::make_unique<Backdrop>();
+    QWidget& w = backdrop_->window;
+    w.setObjectName(QStringLiteral("Backdrop"));
+    QPalette palette = w.palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(color));
+    w.setPalette(palette);
+    w.setAutoFillBackground(true);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w.setGeometry(screen->geometry());
+    w.setAttribute(Qt::WA_ShowWithoutActivating);
+    w.setWindowState(Qt::WindowFullScreen); // showFullScreen() would activate it
+    w.show();
+    backdropWidget = &w;
+    // Forms already on the screen come back over it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<FormWindow*>(top); form && form->isVisible() && form->windowHandle()) {
+            form->windowHandle()->setTransientParent(w.windowHandle());
+            form->raise();
+        }
+}
 
 Application::Application(int& argc, char** argv)
 {
@@ -19,6 +57,7 @@ Application::Application(int& argc, char** argv)
 Application::~Application()
 {
     forms_.clear();
+    backdrop_.reset();
     if (ownsToolkit_)
         delete QCoreApplication::instance();
 }

@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 namespace ui {
 
@@ -122,6 +125,9 @@ void FormWindow::showEvent(QShowEvent* e)
         FitToWorkArea();
         if (form_->OnShow)
             form_->OnShow();
+        QWidget* backdrop = BackdropWidget();
+        if (backdrop && windowHandle() && !windowHandle()->transientParent())
+            windowHandle()->setTransientParent(backdrop->windowHandle());
     }
     QDialog::showEvent(e);
 }
@@ -147,6 +153,10 @@ void FormWindow::keyPressEvent(QKeyEvent* e)
 
 void FormWindow::closeEvent(QCloseEvent* e)
 {
+    if (!CloseBoxesEnabled() && !closingByCode) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
     if (isMain && e->isAccepted())
         QCoreApplication::quit();
@@ -222,10 +232,19 @@ void Form::SetModalResult(ModalResult result)
 {
     FormWindow* w = As<FormWindow>(*this);
     w->result = result;
-    if (result != ModalResult::None && w->isVisible())
+    if (result != ModalResult::None && w->isVisible()) {
+        const bool byCode = std::exchange(w->closingByCode, true);
         w->done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+        w->closingByCode = byCode;
+    }
 }
-void Form::Close() { native().widget->close(); }
+void Form::Close()
+{
+    FormWindow* w = As<FormWindow>(*this);
+    const bool byCode = std::exchange(w->closingByCode, true);
+    w->close();
+    w->closingByCode = byCode;
+}
 void Form::MakeMainForm() { As<FormWindow>(*this)->isMain = true; }
 
 // Message boxes
@@ -241,6 +260,20 @@ ModalResult MessageBox(Form& owner, const String& text, const String& caption, B
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();
     return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+void CloseMessageBoxes()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            box->close();
+}
+
+void ShowCommandLineText(const String& text, bool error)
+{
+    const QByteArray bytes = ToQt(text).toLocal8Bit() + '\n';
+    std::fputs(bytes.constData(), error ? stderr : stdout);
+    std::fflush(error ? stderr : stdout);
 }
 
 void ShowErrorBox(const String& text)

@@ -9,6 +9,9 @@
 
 namespace ui {
 
+// The application's backdrop while it shows one (Application::ShowBackdrop), or null: the forms stay above it.
+QWidget* BackdropWidget();
+
 class FormWindow : public QDialog {
 public:
     explicit FormWindow(Form* form);
@@ -19,6 +22,7 @@ public:
 
     // Every control takes its place, size and font at the scale.
     void Rescale(double newScale);
+    bool closingByCode = false; // Close() or a modal result, which close the form whatever its close box does
 
     // Shows a control on this form. Qt asks the window system where the pointer is each time a control comes up
     // in the window the pointer was last in, so as to let the control know when it comes up under the pointer:

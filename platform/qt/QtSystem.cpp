@@ -13,6 +13,14 @@ DateTime Now()
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec()};
 }
 
+std::vector<std::u16string> CommandLineArguments(int argc, char** argv)
+{
+    std::vector<std::u16string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdU16String());
+    return arguments;
+}
+
 std::u16string ShortDateText(const DateTime& moment)
 {
     return QLocale::system()

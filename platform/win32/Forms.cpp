@@ -35,6 +35,9 @@ std::vector<HWND> DisableOtherWindows(HWND self)
     return search.found;
 }
 
+// The application's backdrop while it shows one.
+HWND backdropWindow = nullptr;
+
 // The work area (the screen less the taskbar) of the screen the window is on.
 RECT WorkArea(HWND h)
 {
@@ -206,7 +209,8 @@ LRESULT FormWindow::Message(UINT m, WPARAM w, LPARAM l)
 {
     switch (m) {
     case WM_CLOSE:
-        Close();
+        if (CloseBoxesEnabled() || closingByCode)
+            Close();
         return 0;
     case WM_DPICHANGED: {
         // On a screen of another resolution (a form that knows the screen it is on): the frame goes where the
@@ -234,6 +238,42 @@ LRESULT FormWindow::Message(UINT m, WPARAM w, LPARAM l)
     default:
         return ContainerWindow::Message(m, w, l);
     }
+}
+
+// The backdrop
+
+Application::Backdrop::~Backdrop()
+{
+    if (backdropWindow == hwnd)
+        backdropWindow = nullptr;
+    if (hwnd)
+        DestroyWindow(hwnd);
+    if (brush)
+        DeleteObject(brush);
+}
+
+void Application::ShowBackdrop(Color color)
+{
+    if (backdrop_)
+        return;
+    backdrop_ = std::make_unique<Backdrop>();
+    backdrop_->brush = CreateSolidBrush(RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
+    static constexpr wchar_t BackdropClass[] = L"AnketaBackdrop";
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hbrBackground = backdrop_->brush;
+    wc.lpszClassName = BackdropClass;
+    RegisterClassExW(&wc);
+    // The whole screen, the taskbar's place included; a click on it activates nothing.
+    backdrop_->hwnd = Created(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, BackdropClass, L"",
+                                              WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                              GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, Instance(), nullptr));
+    ShowWindow(backdrop_->hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(backdrop_->hwnd);
+    backdropWindow = backdrop_->hwnd;
 }
 
 // Form
@@ -277,6 +317,12 @@ void Form::Show()
         return;
     }
     f.result = ModalResult::None;
+    if (backdropWindow) {
+        // Above the backdrop, which is above everything else.
+        if (!GetWindow(f.hwnd, GW_OWNER))
+            SetWindowLongPtrW(f.hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(backdropWindow));
+        SetWindowPos(f.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     f.FitToWorkArea(true);
     if (OnShow)
         OnShow();
@@ -294,7 +340,7 @@ ModalResult Form::ShowModal()
     FormWindow& f = As<FormWindow>(*this);
     HWND owner = GetActiveWindow();
     if (owner == f.hwnd || (owner && !IsWindowVisible(owner)))
-        owner = nullptr;
+        owner = backdropWindow;
     SetWindowLongPtrW(f.hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     const std::vector<HWND> disabled = DisableOtherWindows(f.hwnd);
     f.modal = true;
@@ -320,6 +366,9 @@ ModalResult Form::ShowModal()
     ShowWindow(f.hwnd, SW_HIDE);
     if (owner && IsWindow(owner) && IsWindowVisible(owner))
         SetActiveWindow(owner);
+    // A window owned by another goes with it: a form shown over a message box must not go when the box does.
+    if (owner && owner != backdropWindow && !IsFormWindow(owner))
+        SetWindowLongPtrW(f.hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(backdropWindow));
     return f.result == ModalResult::None ? ModalResult::Cancel : f.result;
 }
 
@@ -331,7 +380,15 @@ void Form::SetModalResult(ModalResult result)
         f.Close();
 }
 
-void Form::Close() { SendMessageW(native().hwnd, WM_CLOSE, 0, 0); }
+void Form::Close()
+{
+    FormWindow& f = As<FormWindow>(*this);
+    const bool byCode = f.closingByCode;
+    f.closingByCode = true;
+    SendMessageW(f.hwnd, WM_CLOSE, 0, 0);
+    f.closingByCode = byCode;
+}
+
 void Form::MakeMainForm() { As<FormWindow>(*this).isMain = true; }
 
 // Message boxes
@@ -341,6 +398,23 @@ ModalResult MessageBox(Form& owner, const String& text, const String& caption, B
     const int answer = MessageBoxW(owner.native().hwnd, WithCrLf(text).c_str(), Wide(caption).c_str(),
                                    buttons == Buttons::OkCancel ? MB_OKCANCEL : MB_OK);
     return answer == IDOK ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+static BOOL CALLBACK CloseMessageBox(HWND w, LPARAM)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(w, name, 16);
+    if (IsWindowVisible(w) && wcscmp(name, L"#32770") == 0)
+        PostMessageW(w, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+void CloseMessageBoxes() { EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0); }
+
+void ShowCommandLineText(const String& text, bool error)
+{
+    MessageBoxW(nullptr, WithCrLf(text).c_str(), Wide(ApplicationTitle()).c_str(),
+                MB_OK | MB_TASKMODAL | (error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
 void ShowErrorBox(const String& text)

@@ -8,6 +8,13 @@
 
 namespace ui {
 
+// The plain window under the forms (Application::ShowBackdrop).
+struct Application::Backdrop {
+    HWND hwnd = nullptr;
+    HBRUSH brush = nullptr; // owned, of its colour
+    ~Backdrop();
+};
+
 class FormWindow final : public ContainerWindow {
 public:
     explicit FormWindow(Form& owner);
@@ -20,8 +27,9 @@ public:
     int clientHeight = 0;
     bool dialogBorder = false;
     bool isMain = false;
-    bool modal = false;     // its modal loop runs
-    bool modalDone = false; // the modal loop is to end
+    bool closingByCode = false; // Form::Close, which closes the form whatever its close box does
+    bool modal = false;         // its modal loop runs
+    bool modalDone = false;     // the modal loop is to end
     ModalResult result = ModalResult::None;
     std::vector<Control::Native*> controls;                              // every control of the form, in creation order
     std::vector<std::pair<Control::Native*, Control::Native*>> tabPairs; // "second comes right after first"
