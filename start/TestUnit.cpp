@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/System.h"
 #include "start/InfoUnit.h"
+#include "start/Kiosk.h"
 #include "start/Program.h"
 
 // The emblem as the build embeds it for its form layer (start/CMakeLists.txt).
@@ -165,10 +166,16 @@ void TForm1::Button1Click()
 
     if (AnketaCode == 15 || AnketaCode == 21 || AnketaCode == 24)
         return;
+    TurnBegins();
     InfoForm->ShowModal();
-    AnswersForm->ShowModal();
+    if (!TurnDropped() && AnswersForm->ShowModal() == ui::ModalResult::Ok)
+        TurnSaved();
     YearsBox.SetItemIndex(-1);
     KinderGardenBox.SetItemIndex(-1);
 }
 
-void TForm1::Button2Click() { Close(); }
+void TForm1::Button2Click()
+{
+    if (ExitAllowed())
+        Close();
+}
