@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the pictures of the survey runners' guide (docs/guide-ru.md) from the Windows build under Wine, as a
 # respondent sees the program: the filled-in start form, the introduction, a question screen and the saving question
-# of the student edition, and the free-text dialog of the parent edition's closing remarks.
+# of the student edition, the free-text dialog of the parent edition's closing remarks, and the student edition in
+# kiosk mode: its start form on the whole screen and the notice that counts down after a minute without input.
 #
 # Usage: tools/guide-screenshots.sh [OUTPUT FOLDER]   (default docs/guide)
 # Needs (Debian): cmake g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick x11-utils.
-# Builds the Windows editions in build/release-guide. The run is bounded in time.
+# Builds the Windows editions in build/release-guide, or takes them from ANKETA_GUIDE_BUILD, a Windows build folder
+# made already. The run is bounded in time.
 set -euo pipefail
 
 # shellcheck disable=SC2034  # read by the helpers sourced below
@@ -18,7 +20,7 @@ with_package_fonts "$0" "$@"
 
 root=$ANKETA_ROOT
 out=$(realpath -m "${1:-$root/docs/guide}")
-build=$root/build/release-guide
+build=${ANKETA_GUIDE_BUILD:-$root/build/release-guide}
 readonly START_CAPTION="Программа электронного анкетирования"
 readonly INTRO_CAPTION="Введение"
 readonly STUDENT_CAPTION="Социальный опыт 6кл Обучающийся"
@@ -40,9 +42,11 @@ fail() {
 
 need_tools "" cmake wine wineserver Xvfb xdotool import
 
-log "building $build"
-cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+if [ -z "${ANKETA_GUIDE_BUILD:-}" ]; then
+  log "building $build"
+  cmake --preset windows -B "$build" >/dev/null
+  cmake --build "$build" -j"$(nproc)" >/dev/null
+fi
 
 make_work
 start_display 1024x768
@@ -61,7 +65,9 @@ shot() {
 }
 
 start_edition() {
-  (cd "$work/survey" && wine "$build/$1.exe" >/dev/null 2>&1 &)
+  local edition=$1
+  shift
+  (cd "$work/survey" && wine "$build/$edition.exe" "$@" >/dev/null 2>&1 &)
   window "$START_CAPTION" >/dev/null || exit 1
   sleep 1
 }
@@ -113,4 +119,24 @@ click_at "$PARENT_CAPTION" "${ANSWERS_SIZE[@]}" 18 185 # "Комментарий
 window "$FREE_TEXT_CAPTION" >/dev/null
 LC_ALL=C.UTF-8 xdotool type --delay 80 "Спасибо, было интересно"
 shot "$PARENT_CAPTION" free-text.png
+wineserver -k
+wineserver -w
+
+log "the student edition in kiosk mode"
+rm -f "$work"/survey/*.dat
+start_edition anketa-student --kiosk --exit-code 2468 --idle-minutes 1
+keys Down Down Down Down Down Down Down Tab Tab Tab Down Down
+sleep 0.7
+import -window root "$out/kiosk-start-form.png"
+log "$out/kiosk-start-form.png"
+click_at "$START_CAPTION" "${START_SIZE[@]}" 136 326 # "Начать анкетирование"
+click_at "$INTRO_CAPTION" "${INTRO_SIZE[@]}" 296 478 # "ОК"
+window "$STUDENT_CAPTION" >/dev/null
+click_at "$STUDENT_CAPTION" "${ANSWERS_SIZE[@]}" 18 185 # the first answer, and then nobody for a minute
+wait_window "Вы ещё здесь?" 90 >/dev/null || fail "the idle notice did not come"
+sleep 4 # a few seconds of its count
+shoot "$STUDENT_CAPTION" "$out/kiosk-countdown.png"
+log "$out/kiosk-countdown.png"
+keys space
+wait_gone "Вы ещё здесь?" 10 || fail "a key did not take the notice away"
 log "done"
