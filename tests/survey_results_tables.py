@@ -7,6 +7,7 @@ Python's own zipfile, XML and csv modules, so that the tool's writers are checke
                                            "reader": "zipfile"}, ...]
   survey_results_tables.py --openpyxl FILE.xlsx  ->  the same as openpyxl reads it ("reader": "openpyxl"), where
                                            openpyxl is installed (Debian: python3-openpyxl); else as above
+  survey_results_tables.py --rows FILE.xlsx  ->  [{"name": sheet, "rows": rows, "last": its last row's number}, ...]
   survey_results_tables.py FILE.csv   ->  {"bom": true|false, "rows": [[field, ...], ...]}
 
 Workbook cells are numbers or strings; a cell the sheet leaves out is null.
@@ -127,6 +128,24 @@ def workbook_openpyxl(path):
     return sheets
 
 
+def row_counts(path):
+    """Per sheet its name, its number of rows and the number its last row carries, read as a stream: for sheets of a
+    million rows."""
+    archive = zipfile.ZipFile(path)
+    rels = {r.get("Id"): r.get("Target") for r in ET.fromstring(archive.read("xl/_rels/workbook.xml.rels"))}
+    sheets = []
+    for sheet in ET.fromstring(archive.read("xl/workbook.xml")).find("m:sheets", NS):
+        rows, last = 0, 0
+        with archive.open("xl/" + rels[sheet.get("{%s}id" % RELS)]) as part:
+            for _, element in ET.iterparse(part):
+                if element.tag == "{%s}row" % MAIN:
+                    rows += 1
+                    last = int(element.get("r"))
+                    element.clear()
+        sheets.append({"name": sheet.get("name"), "rows": rows, "last": last})
+    return sheets
+
+
 def table(path):
     raw = open(path, "rb").read()
     text = raw.decode("utf-8-sig")
@@ -136,6 +155,8 @@ def table(path):
 if __name__ == "__main__":
     if sys.argv[1] == "--openpyxl":
         print(json.dumps(workbook_openpyxl(sys.argv[2]), ensure_ascii=False))
+    elif sys.argv[1] == "--rows":
+        print(json.dumps(row_counts(sys.argv[2]), ensure_ascii=False))
     else:
         path = sys.argv[1]
         print(json.dumps(workbook(path) if path.endswith(".xlsx") else table(path), ensure_ascii=False))

@@ -8,6 +8,7 @@
 #include "catalogue/Catalogue.h"
 #include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Spss.h"
+#include "survey-results/formats/Xlsx.h"
 
 #include <QDate>
 #include <QDir>
@@ -1703,6 +1704,92 @@ private slots:
         const Outcome again = Tool({"export", fixture_, "-o", "out.csv"}, cut.path());
         QVERIFY2(again.Status == 1, qPrintable(Why_(again)));
         QCOMPARE(sorted(FilesIn(cut.path())), sorted(order));
+    }
+
+    // A questionnaire with more respondents than a sheet has rows goes on over numbered sheets, in order, every row
+    // kept and the summary saying so; a text longer than a cell holds is cut with a mark, and the summary says that
+    // too. Sheets of three rows (a header and two respondents) stand for Excel's 1 048 576.
+    void workbookKeepsRowsPastASheetsLimit()
+    {
+        QByteArray parent = ReadBytes(fixture_ + "/pc2/39050745.dat");
+        const qsizetype remarks = parent.lastIndexOf("\r\n45,1,");
+        QVERIFY(remarks > 0);
+        const QByteArray longRemarks = parent.left(remarks) + "\r\n45,1," + QByteArray(40000, '\xFF') + "\r\n"; // "я"
+        survey::Survey collected;
+        QStringList files;
+        for (int i = 1; i <= 7; ++i) {
+            files << QStringLiteral("file-%1.dat").arg(i);
+            const QByteArray& bytes = i == 4 ? longRemarks : parent;
+            survey::AddFile(collected, files.back().toStdString(),
+                            results::CheckResultFile(std::string_view(bytes.data(), bytes.size())));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.path() + "/out.xlsx";
+        const std::size_t rows = survey::SheetRowLimit;
+        survey::SheetRowLimit = 3;
+        const std::vector<std::string> notes = survey::WriteXlsx(collected, path.toStdString(), false);
+        survey::SheetRowLimit = rows;
+
+        const QJsonArray sheets = ReadBack(path).array();
+        QStringList names, shown;
+        QString cut;
+        for (const QJsonValue& sheet : sheets) {
+            names << sheet["name"].toString();
+            const QJsonArray sheetRows = sheet["rows"].toArray();
+            if (!names.back().startsWith(QStringLiteral("Анкета 28")))
+                continue;
+            QVERIFY2(sheetRows.size() <= 3, qPrintable(names.back()));
+            QCOMPARE(sheetRows[0].toArray(), sheets[1]["rows"][0].toArray()); // the header on every sheet
+            const qsizetype remarksColumn = sheetRows[0].toArray().size() - 1;
+            for (qsizetype r = 1; r < sheetRows.size(); ++r) {
+                shown << sheetRows[r][0].toString();
+                if (shown.back() == files[3])
+                    cut = sheetRows[r][remarksColumn].toString();
+            }
+        }
+        QCOMPARE(names, QStringList({"Сводка", "Анкета 28", "Анкета 28 (2)", "Анкета 28 (3)", "Анкета 28 (4)",
+                                     "Переменные 28", "Разрезы 28", "Качество"}));
+        QCOMPARE(shown, files);
+        QCOMPARE(cut.size(), 32767);
+        QVERIFY2(cut.startsWith(QString(1000, u'я')) && cut.endsWith(QStringLiteral("весь текст — в выгрузке CSV]")),
+                 qPrintable(cut.right(100)));
+
+        QCOMPARE(notes.size(), std::size_t(2));
+        const QString summary = QString::fromUtf8(QJsonDocument(sheets[0]["rows"].toArray()).toJson());
+        for (const std::string& note : notes)
+            QVERIFY2(summary.contains(QString::fromStdString(note)), qPrintable(summary));
+        QVERIFY2(QString::fromStdString(notes[0]).contains(QStringLiteral(
+                     "на 4 листах по порядку: «Анкета 28», «Анкета 28 (2)», «Анкета 28 (3)», «Анкета 28 (4)»")),
+                 notes[0].c_str());
+        QVERIFY2(QString::fromStdString(notes[1]).contains(QStringLiteral("длиннее 32767 знаков")), notes[1].c_str());
+    }
+
+    // At Excel's own limit: 1 048 575 respondents fill the first sheet under its header, the next one starts the
+    // second (a table of the territory alone, so that a million rows are written and read in seconds).
+    void workbookSplitsAtExcelsRowLimit()
+    {
+        survey::Survey collected;
+        survey::Table table = survey::MakeTable(30, *FindQuestionnaire(30));
+        const auto territory = std::find_if(table.Variables.begin(), table.Variables.end(),
+                                            [](const survey::Variable& v) { return v.Name == "territory"; });
+        QVERIFY(territory != table.Variables.end());
+        table.Variables = {*territory};
+        survey::Row row;
+        row.Territory = 7;
+        table.Rows.assign(1048576, row);
+        collected.Tables.emplace(30, std::move(table));
+        QTemporaryDir folder;
+        const QString path = folder.path() + "/out.xlsx";
+        survey::WriteXlsx(collected, path.toStdString(), false);
+        const Outcome o =
+            Run(QStringLiteral(PYTHON3), {QStringLiteral(TESTS_DIR "/survey_results_tables.py"), "--rows", path});
+        QVERIFY2(o.Status == 0, qPrintable(o.Err));
+        const QJsonArray sheets = QJsonDocument::fromJson(o.OutBytes).array();
+        QCOMPARE(sheets[1]["name"].toString(), QStringLiteral("Анкета 30"));
+        QCOMPARE(sheets[1]["rows"].toInt(), 1048576);
+        QCOMPARE(sheets[1]["last"].toInt(), 1048576);
+        QCOMPARE(sheets[2]["name"].toString(), QStringLiteral("Анкета 30 (2)"));
+        QCOMPARE(sheets[2]["rows"].toInt(), 2);
     }
 
     // Folders dropped onto the program: the workbook and the report in the first folder, never over earlier ones.

@@ -48,7 +48,8 @@ int DropFolders(const std::vector<std::string>& folders)
 
     const fs::path folder = PathFromUtf8(folders.front());
     const fs::path workbook = FreeName(folder, "results", ".xlsx");
-    WriteXlsx(survey, workbook, false);
+    for (const std::string& note : WriteXlsx(survey, workbook, false))
+        console::Err(note + "\n");
     const fs::path report = FreeName(folder, "report", ".html");
     WriteReport(survey, report, false);
     console::Out("\nЗаписаны файлы:\n  " + PathText(workbook) + "\n  " + PathText(report) + "\n");

@@ -1,6 +1,7 @@
 // survey-results export: the tables of the valid files as a workbook, or as CSV with SPSS syntax.
 #include "survey-results/commands/Commands.h"
 
+#include "survey-results/commands/Console.h"
 #include "survey-results/commands/Options.h"
 #include "survey-results/commands/ReadTables.h"
 #include "survey-results/formats/AtomicFile.h"
@@ -104,7 +105,8 @@ int Export(const std::vector<std::string>& args)
     if (xlsx) {
         RefuseExisting({options.Output}, options.Force);
         const Survey survey = ReadTables(files, "Выгрузка");
-        WriteXlsx(survey, output, options.Force, coding);
+        for (const std::string& note : WriteXlsx(survey, output, options.Force, coding))
+            console::Err(note + "\n");
         ReportWritten({options.Output});
         return survey.Invalid.empty() && !found.UnreadFolders ? Success : SomeInvalid;
     }

@@ -6,6 +6,8 @@
 #include "survey-results/formats/Text.h"
 #include "survey-results/formats/Zip.h"
 
+#include <map>
+
 #include <algorithm>
 
 namespace survey {
@@ -27,6 +29,30 @@ std::string ColumnName(std::size_t column)
     for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
         name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
     return name;
+}
+
+// Ends a text cut to fit a cell.
+constexpr char CutMark[] = " […обрезано: в ячейке Excel не больше 32767 знаков, весь текст — в выгрузке CSV]";
+
+// The respondents of one sheet: the rows of a table from First on, Count of them.
+struct Rows {
+    std::size_t First = 0, Count = 0;
+};
+
+// A table's respondents over as many sheets as their rows need, one at least.
+std::vector<Rows> SheetsOf(const Table& table)
+{
+    const std::size_t perSheet = SheetRowLimit - 1; // under the header row
+    std::vector<Rows> sheets;
+    for (std::size_t first = 0; first < table.Rows.size() || sheets.empty(); first += perSheet)
+        sheets.push_back({first, std::min(perSheet, table.Rows.size() - first)});
+    return sheets;
+}
+
+// "Анкета 30", then "Анкета 30 (2)" and on: far within Excel's 31 characters of a sheet name.
+std::string DataSheetName(int code, std::size_t part)
+{
+    return "Анкета " + std::to_string(code) + (part == 0 ? "" : " (" + std::to_string(part + 1) + ")");
 }
 
 class SheetWriter {
@@ -58,11 +84,13 @@ public:
         if (!utf8.empty()) {
             Ref(style);
             buffer_ += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-            buffer_ += XmlEscape(utf8);
+            buffer_ += XmlEscape(FitCell(utf8));
             buffer_ += "</t></is></c>";
         }
         ++column_;
     }
+    // Texts cut to fit a cell so far.
+    std::size_t Cut() const { return cut_; }
     void Number(long long value, Style style = Plain)
     {
         Ref(style);
@@ -87,6 +115,28 @@ public:
     }
 
 private:
+    // The text whole where a cell holds it; else its first characters and the mark, CellCharacterLimit in all.
+    std::string_view FitCell(std::string_view utf8)
+    {
+        if (utf8.size() <= CellCharacterLimit) // fewer bytes than the limit: fewer characters too
+            return utf8;
+        static const std::size_t markUnits = Utf16(CutMark).size();
+        std::size_t units = 0, end = 0;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const std::size_t width = c >= 0xF0 ? 2 : 1; // beyond U+FFFF: a surrogate pair
+            if (units + width + markUnits > CellCharacterLimit && end == 0)
+                end = i;
+            units += width;
+        }
+        if (units <= CellCharacterLimit)
+            return utf8;
+        ++cut_;
+        fitted_ = std::string(utf8.substr(0, end)) + CutMark;
+        return fitted_;
+    }
     void Ref(Style style)
     {
         buffer_ += "<c r=\"" + ColumnName(column_) + std::to_string(row_) + "\"";
@@ -102,6 +152,8 @@ private:
 
     ZipWriter& zip_;
     std::string buffer_;
+    std::string fitted_;
+    std::size_t cut_ = 0;
     std::size_t row_ = 0, column_ = 0, columns_ = 0;
 };
 
@@ -130,7 +182,8 @@ void WriteCell(SheetWriter& sheet, const Cell& cell)
     }
 }
 
-void DataSheet(ZipWriter& zip, const Table& table, const Coding& coding)
+// Writes one sheet of a table's respondents; gives how many of its texts were cut.
+std::size_t DataSheet(ZipWriter& zip, const Table& table, const Coding& coding, Rows rows)
 {
     SheetWriter sheet(zip);
     std::vector<double> widths;
@@ -143,13 +196,15 @@ void DataSheet(ZipWriter& zip, const Table& table, const Coding& coding)
     for (const Variable& v : table.Variables)
         sheet.Text(v.Name, Header);
     sheet.EndRow();
-    for (const Row& row : table.Rows) {
+    for (std::size_t r = rows.First; r < rows.First + rows.Count; ++r) {
+        const Row& row = table.Rows[r];
         sheet.StartRow();
         for (const Variable& v : table.Variables)
             WriteCell(sheet, CellOf(row, v, coding));
         sheet.EndRow();
     }
     sheet.End(true);
+    return sheet.Cut();
 }
 
 // Variable | Question and option | Value | Meaning: what the blank cells say, then a row per variable, then a row
@@ -290,7 +345,7 @@ void QualitySheet(ZipWriter& zip, const Survey& survey)
 }
 
 // What the workbook holds: the questionnaires, their respondents, the files left out.
-void SummarySheet(ZipWriter& zip, const Survey& survey)
+void SummarySheet(ZipWriter& zip, const Survey& survey, const std::vector<std::string>& notes)
 {
     SheetWriter sheet(zip);
     sheet.Begin({12, 70, 14});
@@ -304,6 +359,19 @@ void SummarySheet(ZipWriter& zip, const Survey& survey)
         sheet.Text(Utf8(table.Source->Title));
         sheet.Number(static_cast<long long>(table.Rows.size()));
         sheet.EndRow();
+    }
+    if (!notes.empty()) {
+        sheet.StartRow();
+        sheet.EndRow();
+        sheet.StartRow();
+        sheet.Text("Обратите внимание", Header);
+        sheet.EndRow();
+        for (const std::string& note : notes) {
+            sheet.StartRow();
+            sheet.Skip();
+            sheet.Text(note, Wrapped);
+            sheet.EndRow();
+        }
     }
     if (!survey.Invalid.empty()) {
         sheet.StartRow();
@@ -341,14 +409,27 @@ constexpr char Styles[] =
 
 } // namespace
 
-void WriteXlsx(const Survey& survey, const fs::path& output, bool replace, const Coding& coding)
+std::vector<std::string> WriteXlsx(const Survey& survey, const fs::path& output, bool replace, const Coding& coding)
 {
     // Sheets: the summary, then for each questionnaire its respondents and its variables, then the breakdowns and
     // the quality flags.
+    // A questionnaire with more respondents than a sheet has rows gets numbered sheets for them.
     std::vector<std::string> sheetNames{"Сводка"};
+    std::vector<std::string> notes;
+    std::map<int, std::vector<Rows>> dataSheets;
     for (const auto& [code, table] : survey.Tables) {
-        sheetNames.push_back("Анкета " + std::to_string(code));
+        const std::vector<Rows>& parts = dataSheets[code] = SheetsOf(table);
+        std::string names;
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            sheetNames.push_back(DataSheetName(code, part));
+            names += (part ? ", «" : "«") + sheetNames.back() + "»";
+        }
         sheetNames.push_back("Переменные " + std::to_string(code));
+        if (parts.size() > 1)
+            notes.push_back("Анкета " + std::to_string(code) + ": респондентов " + std::to_string(table.Rows.size()) +
+                            ", больше, чем умещается на листе Excel (" + std::to_string(SheetRowLimit - 1) +
+                            " строк под заголовком), поэтому они на " + std::to_string(parts.size()) +
+                            " листах по порядку: " + names + ".");
     }
     // After the data, so that the data sheets keep their places.
     for (const auto& [code, table] : survey.Tables)
@@ -398,10 +479,13 @@ void WriteXlsx(const Survey& survey, const fs::path& output, bool replace, const
     std::size_t dataSheet = 1;
     for (const auto& [code, table] : survey.Tables) {
         const std::string last = ColumnName(table.Variables.size() - 1);
-        filters += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(dataSheet) +
-                   "\" hidden=\"1\">&apos;" + XmlEscape(sheetNames[dataSheet]) + "&apos;!$A$1:$" + last + "$" +
-                   std::to_string(table.Rows.size() + 1) + "</definedName>";
-        dataSheet += 2;
+        for (const Rows& part : dataSheets[code]) {
+            filters += "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" + std::to_string(dataSheet) +
+                       "\" hidden=\"1\">&apos;" + XmlEscape(sheetNames[dataSheet]) + "&apos;!$A$1:$" + last + "$" +
+                       std::to_string(part.Count + 1) + "</definedName>";
+            ++dataSheet;
+        }
+        ++dataSheet; // its variables sheet
     }
     if (!filters.empty())
         workbook += "<definedNames>" + filters + "</definedNames>";
@@ -413,15 +497,21 @@ void WriteXlsx(const Survey& survey, const fs::path& output, bool replace, const
     Part(zip, "xl/styles.xml",
          std::string(XmlHead) + "<styleSheet xmlns=\"" + MainNs + "\">" + Styles + "</styleSheet>");
 
-    int sheet = 1;
+    // The summary is the first sheet but the last part written: it tells what the others found (the order of the parts
+    // in the archive is free; the workbook's list gives the sheets' order).
+    int sheet = 2;
     auto next = [&] { return "xl/worksheets/sheet" + std::to_string(sheet++) + ".xml"; };
-    zip.Begin(next());
-    SummarySheet(zip, survey);
-    zip.End();
     for (const auto& [code, table] : survey.Tables) {
-        zip.Begin(next());
-        DataSheet(zip, table, coding);
-        zip.End();
+        std::size_t cut = 0;
+        for (const Rows& part : dataSheets[code]) {
+            zip.Begin(next());
+            cut += DataSheet(zip, table, coding, part);
+            zip.End();
+        }
+        if (cut > 0)
+            notes.push_back("Анкета " + std::to_string(code) + ": текстов длиннее " +
+                            std::to_string(CellCharacterLimit) + " знаков (больше не вмещает ячейка Excel) — " +
+                            std::to_string(cut) + "; в книге они обрезаны с пометкой, целиком они в выгрузке CSV.");
         zip.Begin(next());
         VariablesSheet(zip, table, coding);
         zip.End();
@@ -434,8 +524,12 @@ void WriteXlsx(const Survey& survey, const fs::path& output, bool replace, const
     zip.Begin(next());
     QualitySheet(zip, survey);
     zip.End();
+    zip.Begin("xl/worksheets/sheet1.xml");
+    SummarySheet(zip, survey, notes);
+    zip.End();
     zip.Finish();
     file.CommitOrRefuse(replace);
+    return notes;
 }
 
 } // namespace survey
