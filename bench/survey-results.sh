@@ -79,6 +79,15 @@ measure() {
 }
 measure "check" "$tool" check "$work/files"
 measure "export xlsx" "$tool" export "$work/files" -o "$work/out.xlsx" --force
+# The workbook against the memory floor: the tool reading the same files without writing anything (check); its peak
+# stays below 1 GiB at 10^6 files, whatever the split over sheets and the compression.
+read -r took_xlsx xlsx_kib < <(fastest "$tool" export "$work/files" -o "$work/out.xlsx" --force)
+xlsx_bytes=$(stat -c %s "$work/out.xlsx")
+read -r _ check_kib < <(fastest "$tool" check "$work/files")
+printf 'workbook: %d files, %.0f files/s, peak %.1f MiB (%s 1 GiB), %.2f times the peak of check; %d bytes\n' "$count" \
+  "$(echo "$count / $took_xlsx" | bc -l)" "$(echo "$xlsx_kib / 1024" | bc -l)" \
+  "$([ "$xlsx_kib" -lt 1048576 ] && echo below || echo ABOVE)" "$(echo "$xlsx_kib / $check_kib" | bc -l)" \
+  "$xlsx_bytes"
 measure "export csv" "$tool" export "$work/files" -o "$work/out.csv" --force
 measure "report" "$tool" report "$work/files" -o "$work/out.html" --force
 # The comparison reads the files twice, as the earlier and as the new collection.
