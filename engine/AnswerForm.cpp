@@ -487,6 +487,9 @@ void TAnswersForm::NextButClick()
     if (ui::MessageBox(*this, u"Сохранить ответы и выйти?", u"Информация", ui::Buttons::OkCancel) !=
         ui::ModalResult::Ok) {
         ShowQuestion();
+        // The focus goes back to the button that asked, not to the first answer, where the next space bar would
+        // tick it.
+        NextBut.SetFocus();
         return;
     }
     if (SaveResultFile())
@@ -507,12 +510,17 @@ void TAnswersForm::ExitButClick()
     ExitBut.SetEnabled(false);
     PrevBut.SetEnabled(false);
     NextBut.SetEnabled(false);
-    if (ui::MessageBox(*this, u"Ответы на анкету не будут сохранены.", u"Внимание!", ui::Buttons::OkCancel) ==
-        ui::ModalResult::Ok)
+    const bool leave = ui::MessageBox(*this, u"Ответы на анкету не будут сохранены.", u"Внимание!",
+                                      ui::Buttons::OkCancel) == ui::ModalResult::Ok;
+    if (leave)
         SetModalResult(ui::ModalResult::Cancel);
     ExitBut.SetEnabled(true);
     PrevBut.SetEnabled(true);
     NextBut.SetEnabled(true);
+    // Disabled, the button let the focus go on to the first answer; it takes it back, so that the next key
+    // does not answer the question.
+    if (!leave)
+        ExitBut.SetFocus();
 }
 
 ui::WriteResult WriteResultFile(const std::filesystem::path& folder, ui::DateTime moment, const std::string& bytes,

@@ -558,6 +558,67 @@ private slots:
         QCOMPARE(ValidatorProblems(folder.Path() / "14305512.dat"), QStringList());
     }
 
+    // A message cancelled gives the focus back to the button that asked, so that the next space bar presses the
+    // button again and does not tick the first answer.
+    void focusReturnsToTheButtonThatAsked_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Выход, then Отмена")
+            << int(fixtures::Kinds) << "ExitBut" << texts::ExitCaption + u": "_s + texts::ExitWarning;
+        QTest::newRow("Закончить, then Отмена on the saving question")
+            << int(fixtures::OneQuestion) << "NextBut" << texts::SaveCaption + u": "_s + texts::SaveQuestion;
+    }
+    void focusReturnsToTheButtonThatAsked()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+
+        Screen screen(code, 0);
+        SpaceOn(1);
+        QWidget* w = Widget(*AnswersForm)->findChild<QWidget*>(button);
+        QVERIFY(w);
+        for (int presses = 0; presses < 40 && Focused() != w && !QTest::currentTestFailed(); ++presses)
+            Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), w);
+        ModalHelper modals;
+        QStringList seen;
+        for (int times = 0; times < 2; ++times)
+            modals.ThenClose([&seen](QWidget* box) {
+                seen << Shown(box);
+                Press(Qt::Key_Escape);
+            });
+        // Twice: the second space bar reaches the button again.
+        Press(Qt::Key_Space);
+        AsAWindowManager();
+        QCOMPARE(Focused(), w);
+        Press(Qt::Key_Space);
+        AsAWindowManager();
+        QCOMPARE(Focused(), w);
+        QCOMPARE(seen, QStringList({shown, shown}));
+        QVERIFY(modals.AllAnswered());
+        QCOMPARE(modals.Unexpected(), 0);
+        QCOMPARE(TickedRows(), u"1"_s);
+    }
+
+    // Up and Down move the focus between the answer check boxes, ticking none; at the ends the focus stays.
+    void arrowsMoveBetweenRows()
+    {
+        Screen screen(fixtures::Kinds, 2);
+        AsAWindowManager();
+        QCOMPARE(Focused(), Widget(AnswersForm->AnswerRadio(1)));
+        const std::vector<std::pair<Qt::Key, int>> steps{{Qt::Key_Up, 1},   {Qt::Key_Down, 2}, {Qt::Key_Down, 3},
+                                                         {Qt::Key_Down, 4}, {Qt::Key_Down, 5}, {Qt::Key_Down, 5},
+                                                         {Qt::Key_Up, 4}};
+        for (const auto& [key, row] : steps) {
+            Press(key);
+            QCOMPARE(Focused(), Widget(AnswersForm->AnswerRadio(row)));
+        }
+        QCOMPARE(TickedRows(), QString());
+    }
+
     // The focus is drawn from the moment a control has it, however it came there (a new screen gives it to the first
     // answer; no key was pressed); the check boxes and the buttons wear a ring of the focus colour, which stands out
     // 3:1 from what it covers and which no unfocused button wears, the default one included.

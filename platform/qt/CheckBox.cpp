@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,6 +77,26 @@ protected:
                                                              : MouseButton::Middle;
             owner_->OnMouseUp(b);
         }
+    }
+    // Up and Down go to the nearest box above or below among the boxes beside this one and stop at the ends;
+    // Qt's own arrow keys would go on to any button of the window.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool up = e->key() == Qt::Key_Up;
+        if ((!up && e->key() != Qt::Key_Down) || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QCheckBox::keyPressEvent(e);
+            return;
+        }
+        e->accept();
+        QCheckBox* best = nullptr;
+        for (QCheckBox* box : parentWidget()->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+            if (box == this || !box->isVisible() || !box->isEnabled() || (up ? box->y() >= y() : box->y() <= y()))
+                continue;
+            if (!best || (up ? box->y() > best->y() : box->y() < best->y()))
+                best = box;
+        }
+        if (best)
+            best->setFocus(up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     }
     void nextCheckState() override
     {

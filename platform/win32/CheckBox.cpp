@@ -14,6 +14,7 @@ public:
     }
 
     bool SystemControl() const override { return true; }
+    bool IsCheckBox() const override { return true; }
     HBRUSH Colours(HDC dc) override { return OnParentColours(*this, dc); }
 
     // Every release of a mouse button pressed on the box reaches it (the box holds the capture), and runs the

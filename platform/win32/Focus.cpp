@@ -37,6 +37,31 @@ std::vector<Native*> FocusChain(const FormWindow& form)
     return chain;
 }
 
+// Up and Down on a check box: the focus goes to the nearest check box above or below it among those beside it,
+// as the arrow keys move through a group of boxes; the state of the boxes does not change. At the top or the
+// bottom the focus stays.
+void MoveToRow(const FormWindow& form, const Native& current, bool up)
+{
+    RECT from{};
+    GetWindowRect(current.hwnd, &from);
+    Native* best = nullptr;
+    LONG bestTop = 0;
+    for (Native* c : form.controls) {
+        if (c == &current || !c->IsCheckBox() || c->parent != current.parent || !IsFocusable(c))
+            continue;
+        RECT r{};
+        GetWindowRect(c->hwnd, &r);
+        if (up ? r.top >= from.top : r.top <= from.top)
+            continue;
+        if (!best || (up ? r.top > bestTop : r.top < bestTop)) {
+            best = c;
+            bestTop = r.top;
+        }
+    }
+    if (best)
+        best->TakeFocus();
+}
+
 } // namespace
 
 bool ContainsFocus(HWND h)
@@ -131,6 +156,12 @@ bool HandleFormKey(const MSG& msg)
                          reinterpret_cast<LPARAM>(button->hwnd));
         return true;
     }
+    case VK_UP:
+    case VK_DOWN:
+        if (control || alt || !focus || !focus->IsCheckBox())
+            return false;
+        MoveToRow(form, *focus, msg.wParam == VK_UP);
+        return true;
     case VK_ESCAPE:
         return !listOpen;
     default:

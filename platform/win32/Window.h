@@ -79,6 +79,7 @@ struct Control::Native {
     virtual bool IsButton() const { return false; }   // Enter presses it
     virtual bool TakesEnter() const { return false; } // Enter is typed into it
     virtual bool ListOpen() const { return false; }   // its list is open: Enter and Escape are its own
+    virtual bool IsCheckBox() const { return false; } // Up and Down move to the box above or below
 
     // The width of the frame drawn inside the window (a panel's bevels).
     virtual int FrameWidth() const { return 0; }

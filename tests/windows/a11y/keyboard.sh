@@ -1,10 +1,11 @@
 # The parent edition under Wine by keyboard alone, with what a screen reader reads checked on the way. Sourced by
 # tests/windows/run.sh, whose captions, work folder and Wine session it uses, with the helpers of tests/windows/lib.sh.
 #
-# The start form and the introduction by keys as in the first walk; on each of the 44 statements the space bar on
-# the first answer, Tab Tab and the space bar on the third (a single choice keeps only the third), Enter for Next;
-# on the closing remarks the space bar opens the free-text dialog, the text is typed, Tab and the space bar press
-# "Сохранить"; Enter asks to save and Enter saves. The result file is checked byte for byte. On the way the probe
+# The start form and the introduction by keys as in the first walk; on the first statement "Выход" warns twice and
+# is cancelled twice; on each of the 44 statements the space bar on the first answer, Tab Tab (Down Down on every
+# second one) and the space bar on the third (a single choice keeps only the third), Enter for Next; on the closing
+# remarks the space bar opens the free-text dialog, the text is typed, Tab and the space bar press "Сохранить";
+# Enter asks to save, Escape cancels, the space bar on "Закончить" asks again and Enter saves. The result file is checked byte for byte. On the way the probe
 # (anketa-a11y-probe.exe) reads the windows through MSAA from a process of its own: every box named by the label
 # beside it, the introduction as its form's description, the question as the description of the focused first
 # answer.
@@ -14,6 +15,7 @@
 readonly KEYBOARD_ANSWERS_CAPTION="Социальный опыт 6кл Родитель"
 readonly KEYBOARD_DIALOG_CAPTION="Комментарий:"
 readonly KEYBOARD_REMARK="da, vsjo ponjatno"
+readonly EXIT_CAPTION="Внимание!"
 
 # The probe on the window with the caption; what it read goes to the log, a failure ends the run.
 read_window() {
@@ -32,6 +34,21 @@ keyboard_expected() {
   printf '%s\r\n' "$1" 28 15 "$TERRITORY_DOWNS"
   for i in $(seq 1 "$STATEMENTS"); do printf '%d,3,1\r\n' "$i"; done
   printf '%d,1,%s\r\n' $((STATEMENTS + 1)) "$KEYBOARD_REMARK"
+}
+
+# On the first answer: Shift+Tab goes round to "Выход", Enter warns, Escape cancels; the focus is back on "Выход", so
+# the space bar warns again rather than ticking an answer. Tab then goes round to the first answer again.
+exit_cancelled() {
+  local time
+  keys shift+Tab
+  for time in 1 2; do
+    if [ "$time" -eq 1 ]; then keys Return; else keys space; fi
+    wait_window "$EXIT_CAPTION" 20 >/dev/null || fail "\"Выход\" did not warn (time $time; the focus left it?)"
+    sleep 0.3
+    keys Escape
+    wait_gone "$EXIT_CAPTION" 20 || fail "Escape did not cancel the exit warning"
+  done
+  keys Tab
 }
 
 run_keyboard_walk() {
@@ -65,7 +82,13 @@ run_keyboard_walk() {
 
   for statement in $(seq 1 "$STATEMENTS"); do
     [ "$statement" -le 2 ] && read_window "$probe" "$KEYBOARD_ANSWERS_CAPTION" --question
-    keys space Tab Tab space Return
+    [ "$statement" -eq 1 ] && exit_cancelled
+    # Tab and the arrow keys in turn: Down Down, like Tab Tab, goes from the first answer to the third.
+    if ((statement % 2)); then
+      keys space Tab Tab space Return
+    else
+      keys space Down Down space Return
+    fi
     find_window "$WARNING_CAPTION" >/dev/null && fail "a warning came up after statement $statement"
   done
   log "all $STATEMENTS statements answered by keys"
@@ -78,6 +101,12 @@ run_keyboard_walk() {
   wait_gone "$KEYBOARD_DIALOG_CAPTION" 20 || fail "the space bar did not press \"Сохранить\""
   keys Return
   wait_window "$SAVE_CAPTION" 20 >/dev/null || fail "\"Сохранить ответы и выйти?\" was not asked"
+  sleep 0.3
+  # Cancelled, the question leaves the focus on "Закончить": the space bar asks again.
+  keys Escape
+  wait_gone "$SAVE_CAPTION" 20 || fail "Escape did not cancel the saving question"
+  keys space
+  wait_window "$SAVE_CAPTION" 20 >/dev/null || fail "after the saving question was cancelled, the focus left \"Закончить\""
   sleep 0.3
   keys Return
   wait_gone "$KEYBOARD_ANSWERS_CAPTION" 20 || fail "the questionnaire did not close after saving"
