@@ -736,6 +736,65 @@ private slots:
             QVERIFY(first->state().checked);
     }
 
+    // A combo box gives the item it shows as its value and as its text, which Orca reads for a box, beside the
+    // label's name: on the start form after a pick, on a rating row after Down.
+    void comboValueIsItsText()
+    {
+        auto check = [](const ui::ComboBox& box, const QString& name) {
+            QAccessibleInterface* a = Accessible(box);
+            QCOMPARE(a->role(), QAccessible::ComboBox);
+            QCOMPARE(a->text(QAccessible::Name), name);
+            const QString shown = Q(box.Text());
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(a->text(QAccessible::Value), shown);
+            QAccessibleTextInterface* text = a->textInterface();
+            QVERIFY2(text, "the box has no text for a screen reader");
+            QCOMPARE(text->characterCount(), int(shown.size()));
+            QCOMPARE(text->text(0, text->characterCount()), shown);
+        };
+        Form1->Show();
+        Activate(Widget(*Form1));
+        Widget(Form1->TerrBox)->setFocus();
+        PressTimes(Qt::Key_Down, 7);
+        check(Form1->TerrBox, u"Территория"_s);
+        Widget(*Form1)->hide();
+        if (QTest::currentTestFailed())
+            return;
+
+        Screen screen(fixtures::Kinds, 3);
+        Press(Qt::Key_Down);
+        check(AnswersForm->AnswerBox(1), u"качество"_s);
+    }
+
+    // A new screen whose first answer keeps the focus it had (the respondent ticked row 1 and pressed Enter) is told to
+    // a screen reader as new: the answer comes as a new object, focused and described by the new question, of which
+    // the reader hears through Qt's bridge (the Orca run hears it; offscreen Qt sends no events).
+    void newScreenIsToldWhenTheFocusStays_data()
+    {
+        QTest::addColumn<int>("question");
+        QTest::newRow("a check box kept") << 0;
+        QTest::newRow("a combo box kept") << 3;
+    }
+    void newScreenIsToldWhenTheFocusStays()
+    {
+        QFETCH(int, question);
+        Screen screen(fixtures::Kinds, question);
+        QWidget* first =
+            Widget(question == 3 ? static_cast<ui::Control&>(AnswersForm->AnswerBox(1)) : AnswersForm->AnswerRadio(1));
+        AsAWindowManager();
+        QCOMPARE(Focused(), first);
+        const QAccessible::Id old = QAccessible::uniqueId(Accessible(first));
+        CurrentQuestion = question + 1;
+        AnswersForm->ShowQuestion(); // the next screen, whose first answer is of the same kind
+        QCOMPARE(Focused(), first);
+        QAccessibleInterface* now = Accessible(first);
+        QVERIFY2(QAccessible::uniqueId(now) != old, "the first answer is the object a reader already presents");
+        QVERIFY(now->state().focused);
+        QCOMPARE(now->text(QAccessible::Description), Question());
+        QVERIFY(
+            Question().startsWith(Q(Questions[static_cast<std::size_t>(question + 1)].Text()).replace(u'\r', u'\n')));
+    }
+
     // A screen reader's own action on a check box follows the rule as the space bar does.
     void readerActionFollowsTheRule_data()
     {

@@ -1,6 +1,7 @@
 // Drop-down-list combo boxes: the change handler runs only when a person has picked an item.
 #include "platform/qt/Widget.h"
 
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -68,11 +69,75 @@ private:
     bool listDisabled_ = false; // disabled here, for a box that was disabled when its list was made
 };
 
+// What a screen reader finds of a box: its name (the label's text beside it) and, as its value and as its text, the
+// item it shows. Qt's own interface gives the value only as a property that Orca does not read for a box that has
+// a list: Orca reads a box's text, so the item shown is the text here, and the list, a window of its own, is no
+// child of the box.
+class ComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ComboAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value || (t == QAccessible::Name && widget()->accessibleName().isEmpty()))
+            return Shown();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::showMenuAction();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::showMenuAction())
+            Box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+    // The text: the item shown, read only, without a caret or a selection.
+    QString text(int start, int end) const override { return Shown().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return {};
+    }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+    QString Shown() const { return Box()->currentText(); }
+};
+
+QAccessibleInterface* ComboAccessibleFor(const QString&, QObject* object)
+{
+    auto* box = dynamic_cast<ComboWidget*>(object);
+    return box ? new ComboAccessible(box) : nullptr;
+}
+
 } // namespace
 
 namespace {
 std::unique_ptr<Control::Native> PlaceCombo(ComboBox* owner, QWidget* parent, Rect r)
 {
+    static const bool accessible = (QAccessible::installFactory(ComboAccessibleFor), true);
+    (void)accessible;
     auto* combo = new ComboWidget(parent);
     combo->setEditable(false);
     QObject::connect(combo, &QComboBox::activated, [owner](int) {

@@ -4,6 +4,7 @@
 
 #include "platform/qt/Fonts.h"
 
+#include <QAccessible>
 #include <QApplication>
 
 #include <cmath>
@@ -173,7 +174,22 @@ void Control::SetBackground(Color color)
     native_->widget->setAutoFillBackground(true);
 }
 void Control::SetTabStop(bool tabStop) { native_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus); }
-void Control::SetFocus() { native_->widget->setFocus(Qt::OtherFocusReason); }
+// A focus given to the control that has it moves nothing, and a screen reader hears of no new focus: a new screen
+// that gives its first answer the focus it kept from the screen before would go unheard, and Orca takes a focus
+// event for the object it already presents as nothing new. The control is given to a reader as a new object, which
+// has the focus, so that the reader presents it with its name, state and description.
+void Control::SetFocus()
+{
+    QWidget* w = native_->widget;
+    if (!w->hasFocus()) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(w))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    QAccessibleEvent focus(w, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
 bool Control::Focused() const { return native_->widget->hasFocus(); }
 namespace {
 // Qt tells an assistive technology of every name or description set, changed or not: the questionnaire sets

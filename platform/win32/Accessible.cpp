@@ -17,6 +17,7 @@ struct AccessibilityDlls {
     decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
     decltype(&LresultFromObject) lresultFromObject = nullptr;
     decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+    decltype(&SysFreeString) sysFreeString = nullptr;
 };
 
 template <class F> void Resolve(HMODULE module, const char* name, F& function)
@@ -32,8 +33,9 @@ const AccessibilityDlls& Dlls()
         HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         Resolve(oleacc, "CreateStdAccessibleObject", d.createStdAccessibleObject);
         Resolve(oleacc, "LresultFromObject", d.lresultFromObject);
-        Resolve(LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "SysAllocStringLen",
-                d.sysAllocStringLen);
+        HMODULE oleaut = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        Resolve(oleaut, "SysAllocStringLen", d.sysAllocStringLen);
+        Resolve(oleaut, "SysFreeString", d.sysFreeString);
         return d;
     }();
     return dlls;
@@ -43,8 +45,8 @@ const AccessibilityDlls& Dlls()
 // state, place, default action) is the system's.
 class NamedAccessible final : public IAccessible {
 public:
-    NamedAccessible(IAccessible* system, std::wstring name, std::wstring description)
-        : system_(system), name_(std::move(name)), description_(std::move(description))
+    NamedAccessible(IAccessible* system, std::wstring name, std::wstring description, const Control::Native& n)
+        : system_(system), name_(std::move(name)), description_(std::move(description)), hwnd_(n.hwnd)
     {
     }
     NamedAccessible(const NamedAccessible&) = delete;
@@ -105,9 +107,20 @@ public:
     {
         return system_->get_accChild(child, object);
     }
+    // The system's value (a combo box's item, on Windows), or, where its object gives none (Wine's), the control's
+    // own; never an empty one in place of the system's.
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
-        return system_->get_accValue(child, value);
+        const HRESULT r = system_->get_accValue(child, value);
+        if (!IsSelf(child) || !value || (r == S_OK && *value && **value))
+            return r;
+        const Control::Native* n = NativeOf(hwnd_);
+        const std::wstring own = n ? Wide(n->AccessibleValue()) : std::wstring();
+        if (own.empty())
+            return r;
+        if (r == S_OK && *value && Dlls().sysFreeString)
+            Dlls().sysFreeString(*value);
+        return Answer(own, value);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
@@ -178,6 +191,7 @@ private:
     IAccessible* system_;
     std::wstring name_;
     std::wstring description_;
+    HWND hwnd_;
     ULONG references_ = 1;
 };
 
@@ -200,7 +214,7 @@ LRESULT AccessibleObject(Control::Native& n, WPARAM w, LPARAM l)
     if (FAILED(dlls.createStdAccessibleObject(n.hwnd, OBJID_CLIENT, __uuidof(IAccessible),
                                               reinterpret_cast<void**>(&system))))
         return 0;
-    auto* named = new NamedAccessible(system, WithCrLf(n.accessibleName), WithCrLf(n.accessibleDescription));
+    auto* named = new NamedAccessible(system, WithCrLf(n.accessibleName), WithCrLf(n.accessibleDescription), n);
     const LRESULT r = dlls.lresultFromObject(__uuidof(IAccessible), w, named);
     named->Release();
     return r > 0 ? r : 0;

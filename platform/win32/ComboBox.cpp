@@ -115,6 +115,12 @@ public:
             owner_.OnChange();
     }
 
+    String AccessibleValue() const override
+    {
+        const LRESULT index = SendMessageW(hwnd, CB_GETCURSEL, 0, 0);
+        return index == CB_ERR ? String() : Item(static_cast<int>(index));
+    }
+
     String Item(int index) const
     {
         const LRESULT length = SendMessageW(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);

@@ -224,11 +224,18 @@ Rect Control::Native::Bounds() const
             Unscaled(*this, r.bottom - r.top)};
 }
 
+// A focus given to the control that has it moves nothing, and the system tells no screen reader: a new screen that
+// gives its first answer the focus it kept from the screen before would go unheard. The control tells of its focus
+// itself then, so that the reader presents it anew with its name and description.
 void Control::Native::SetFocus()
 {
     form->lastFocus = this;
-    if (IsWindowVisible(form->hwnd))
-        TakeFocus();
+    if (!IsWindowVisible(form->hwnd))
+        return;
+    const bool had = GetFocus() == hwnd;
+    TakeFocus();
+    if (had && GetFocus() == hwnd)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Control::Native::TakeFocus() { ::SetFocus(hwnd); }

@@ -81,6 +81,9 @@ struct Control::Native {
     virtual bool ListOpen() const { return false; }   // its list is open: Enter and Escape are its own
     virtual bool IsCheckBox() const { return false; } // Up and Down move to the box above or below
 
+    // What a screen reader reads as the control's value where the system's object gives none (a combo box's item).
+    virtual String AccessibleValue() const { return {}; }
+
     // The width of the frame drawn inside the window (a panel's bevels).
     virtual int FrameWidth() const { return 0; }
 

@@ -2,10 +2,15 @@
 // controls, and checks that every check box, combo box and read-only field is named by the label a sighted person
 // reads beside it: the nearest label on the same line, to either side.
 //
-// Usage: anketa-a11y-probe CAPTION [--question | --introduction]
+// Usage: anketa-a11y-probe CAPTION [--question | --introduction | --announced READY-FILE]
 //   --question      also: the focus is on the first answer control, described by the question and its comment
 //                   (the two labels above the answers), and no other answer control has a description
 //   --introduction  also: the form is described by the whole text of its memo
+//   --announced     instead: listens to the window's events from another process as a screen reader does, makes
+//                   READY-FILE and waits (20 s at most) for the question above the answers to change; then the
+//                   control with the focus must have told of its focus or of a new name, so that a reader
+//                   presents the new screen
+// A combo box that shows an item must give that item as its value.
 // Prints what it read, one control a line (UTF-8); exits 0 when everything holds, 1 when not, 2 when no visible
 // window has that caption.
 #include <windows.h>
@@ -58,7 +63,7 @@ std::wstring ClassOf(HWND h)
 
 struct Read {
     bool found = false;
-    std::wstring name, description;
+    std::wstring name, description, value;
     long role = 0, state = 0;
 };
 
@@ -83,6 +88,10 @@ Read Accessible(HWND h)
     text = nullptr;
     if (object->get_accDescription(self, &text) == S_OK && text)
         read.description = text;
+    SysFreeString(text);
+    text = nullptr;
+    if (object->get_accValue(self, &text) == S_OK && text)
+        read.value = text;
     SysFreeString(text);
     VARIANT v;
     VariantInit(&v);
@@ -196,10 +205,80 @@ void Fail(const std::string& what)
 
 } // namespace
 
+// The events a screen reader hears, from the program's process: which windows told of their focus or a new name.
+std::vector<HWND> told;
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD event, HWND h, LONG object, LONG child, DWORD, DWORD)
+{
+    if ((event == EVENT_OBJECT_FOCUS || event == EVENT_OBJECT_NAMECHANGE) && object == OBJID_CLIENT &&
+        child == CHILDID_SELF)
+        told.push_back(h);
+}
+
+// The text of the first label of the window's top panel: the question.
+std::wstring QuestionOf(HWND top)
+{
+    std::vector<Item> items;
+    EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&items));
+    std::sort(items.begin(), items.end(), Above);
+    for (const Item& item : items)
+        if (item.kind == Kind::Label)
+            return item.text;
+    return {};
+}
+
+void Pump(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        Sleep(20);
+    }
+}
+
+int Announced(HWND top, const wchar_t* readyFile)
+{
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(top, &process);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, Heard, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook) {
+        std::printf("FAIL: no event hook\n");
+        return 1;
+    }
+    const std::wstring before = QuestionOf(top);
+    if (HANDLE ready = CreateFileW(readyFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ready != INVALID_HANDLE_VALUE)
+        CloseHandle(ready);
+    bool changed = false;
+    for (int waited = 0; waited < 200 && !changed; ++waited) {
+        Pump(100);
+        changed = QuestionOf(top) != before;
+    }
+    Pump(1000); // the events of the new screen, which follow its question
+    UnhookWinEvent(hook);
+    if (!changed) {
+        std::printf("FAIL: the question \"%s\" did not change\n", Shown(before).c_str());
+        return 1;
+    }
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(thread, &info);
+    std::printf("question\t\"%s\"\nfocus\t\"%s\"\tevents heard\t%zu\n", Shown(QuestionOf(top)).c_str(),
+                Shown(Accessible(info.hwndFocus).name).c_str(), told.size());
+    if (std::find(told.begin(), told.end(), info.hwndFocus) == told.end()) {
+        std::printf("FAIL: the new screen's focused control told a screen reader nothing\n");
+        return 1;
+    }
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: anketa-a11y-probe CAPTION [--question | --introduction]\n");
+        std::fprintf(stderr, "usage: anketa-a11y-probe CAPTION [--question | --introduction | --announced FILE]\n");
         return 2;
     }
     const std::wstring mode = argc > 2 ? argv[2] : L"";
@@ -211,6 +290,11 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     HWND top = search.found;
+    if (mode == L"--announced") {
+        const int status = argc > 3 ? Announced(top, argv[3]) : 2;
+        CoUninitialize();
+        return status;
+    }
     std::vector<Item> items;
     EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&items));
     std::sort(items.begin(), items.end(), Above);
@@ -220,8 +304,12 @@ int wmain(int argc, wchar_t** argv)
         if (item.kind != Kind::CheckBox && item.kind != Kind::ComboBox && item.kind != Kind::Field)
             continue;
         const Read read = Accessible(item.h);
-        std::printf("%s\tname \"%s\"\tdescription \"%s\"\trole %ld\tstate 0x%lx\n", KindName(item.kind),
-                    Shown(read.name).c_str(), Shown(read.description).c_str(), read.role, read.state);
+        std::printf("%s\tname \"%s\"\tvalue \"%s\"\tdescription \"%s\"\trole %ld\tstate 0x%lx\n", KindName(item.kind),
+                    Shown(read.name).c_str(), Shown(read.value).c_str(), Shown(read.description).c_str(), read.role,
+                    read.state);
+        if (item.kind == Kind::ComboBox && read.value != item.text)
+            Fail("combo box \"" + Shown(read.name) + "\" shows \"" + Shown(item.text) + "\" but its value is \"" +
+                 Shown(read.value) + "\"");
         const Item* label = LabelBeside(item, items);
         if (!read.found)
             Fail(std::string(KindName(item.kind)) + " without an accessible object");

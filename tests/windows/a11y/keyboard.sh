@@ -2,13 +2,14 @@
 # tests/windows/run.sh, whose captions, work folder and Wine session it uses, with the helpers of tests/windows/lib.sh.
 #
 # The start form and the introduction by keys as in the first walk; on the first statement "Выход" warns twice and
-# is cancelled twice; on each of the 44 statements the space bar on the first answer, Tab Tab (Down Down on every
-# second one) and the space bar on the third (a single choice keeps only the third), Enter for Next; on the closing
-# remarks the space bar opens the free-text dialog, the text is typed, Tab and the space bar press "Сохранить";
-# Enter asks to save, Escape cancels, the space bar on "Закончить" asks again and Enter saves. The result file is checked byte for byte. On the way the probe
-# (anketa-a11y-probe.exe) reads the windows through MSAA from a process of its own: every box named by the label
-# beside it, the introduction as its form's description, the question as the description of the focused first
-# answer.
+# is cancelled twice; on each of the 44 statements the space bar on the first answer, Tab Tab (Down Down and, after
+# the space bar, Up Up on every second one) and the space bar on the third (a single choice keeps only the third),
+# Enter for Next; on the closing remarks the space bar opens the free-text dialog, the text is typed, Tab and the
+# space bar press "Сохранить"; Enter asks to save, Escape cancels, the space bar on "Закончить" asks again and Enter
+# saves. The result file is checked byte for byte. On the way the probe (anketa-a11y-probe.exe) reads the windows
+# through MSAA from a process of its own: every box named by the label beside it and every combo box valued by the
+# item it shows, the introduction as its form's description, the question as the description of the focused first
+# answer; and it listens while the screens after statements 1 to 3 come: the focused control tells of itself.
 # shellcheck shell=bash
 : "${work:?is made by make_work of tests/windows/lib.sh}"
 
@@ -34,6 +35,28 @@ keyboard_expected() {
   printf '%s\r\n' "$1" 28 15 "$TERRITORY_DOWNS"
   for i in $(seq 1 "$STATEMENTS"); do printf '%d,3,1\r\n' "$i"; done
   printf '%d,1,%s\r\n' $((STATEMENTS + 1)) "$KEYBOARD_REMARK"
+}
+
+# The probe listens, from a process of its own, to what the program tells a screen reader while the next screen
+# comes: the control with the focus then must have told of its focus or its name, even when it kept the focus.
+listen_for_next_screen() {
+  rm -f "$work/listening"
+  LC_ALL=C.UTF-8 LANG=C.UTF-8 wine "$1" "$KEYBOARD_ANSWERS_CAPTION" --announced "$(winepath -w "$work/listening")" \
+    >"$work/announced.log" 2>&1 &
+  LISTENER=$!
+  local waited
+  for waited in $(seq 1 100); do
+    [ -e "$work/listening" ] && return 0
+    sleep 0.1
+  done
+  fail "the probe did not start listening (after $waited tries)"
+}
+next_screen_announced() {
+  local status=0
+  wait "$LISTENER" || status=$?
+  sed 's/^/    /' "$work/announced.log"
+  [ "$status" -eq 0 ] || fail "the screen after statement $1 was not told to a screen reader"
+  log "the screen after statement $1 is told to a screen reader"
 }
 
 # On the first answer: Shift+Tab goes round to "Выход", Enter warns, Escape cancels; the focus is back on "Выход", so
@@ -83,12 +106,15 @@ run_keyboard_walk() {
   for statement in $(seq 1 "$STATEMENTS"); do
     [ "$statement" -le 2 ] && read_window "$probe" "$KEYBOARD_ANSWERS_CAPTION" --question
     [ "$statement" -eq 1 ] && exit_cancelled
-    # Tab and the arrow keys in turn: Down Down, like Tab Tab, goes from the first answer to the third.
+    # Tab and the arrow keys in turn: Down Down, like Tab Tab, goes from the first answer to the third; Up Up goes
+    # back to the first, which the next screen gives the focus again.
+    [ "$statement" -le 3 ] && listen_for_next_screen "$probe"
     if ((statement % 2)); then
       keys space Tab Tab space Return
     else
-      keys space Down Down space Return
+      keys space Down Down space Up Up Return
     fi
+    [ "$statement" -le 3 ] && next_screen_announced "$statement"
     find_window "$WARNING_CAPTION" >/dev/null && fail "a warning came up after statement $statement"
   done
   log "all $STATEMENTS statements answered by keys"
