@@ -16,6 +16,8 @@ bash tools/install-deps.sh qt6-base-private-dev
 bash tools/install-deps.sh pspp r-base-core python3-openpyxl
 # The screen-reader test reads the student edition through AT-SPI, on a session bus of its own.
 bash tools/install-deps.sh at-spi2-core python3-pyatspi dbus-x11
+# The Orca test walks two editions under Orca, with speech-dispatcher's silent module.
+bash tools/install-deps.sh orca speech-dispatcher
 # The C++ sources as .clang-format lays them out.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 # No include climbs out of its folder ("../", "./../", "a/../b"): a header is named from its layer, and the build

@@ -19,28 +19,7 @@ done
 
 # shellcheck source=../../tools/xvfb.sh
 . "$here/../../tools/xvfb.sh"
-work=$(mktemp -d)
-XVFB_PID=""
-cleanup() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_xvfb_work
 mkdir "$work/tmp" "$work/survey"
 export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work ANKETA_ATSPI_FOLDER=$work/survey
-# A display that goes away under the reader, or that the program cannot reach (both seen on a busy machine), is no
-# verdict on the program: the run is made once more on a new one. Any other failure is the result.
-for attempt in 1 2; do
-  start_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=$XVFB_DISPLAY
-  status=0
-  timeout 120 dbus-run-session -- "$python" "$here/reader.py" "$program" || status=$?
-  if [ "$status" -eq 0 ] || [ "$attempt" -eq 2 ] || { [ "$status" -ne 75 ] && kill -0 "$XVFB_PID" 2>/dev/null; }; then
-    [ "$status" -eq 75 ] && status=1 # no display twice is a failure of the run
-    exit "$status"
-  fi
-  echo "the X server $DISPLAY went away or could not be reached; once more on a new display"
-  kill "$XVFB_PID" 2>/dev/null || true
-  wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
-done
+run_on_fresh_display "$work" timeout 120 dbus-run-session -- "$python" "$here/reader.py" "$program"
