@@ -39,7 +39,10 @@ CONF
 # libao's null driver takes the module's sound without a sound card.
 echo "default_driver=null" >"$work/home/.libao"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/home/data XDG_CACHE_HOME=$work/home/cache
-export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work
+# The programs run in a folder beside the temporary folder, as on a survey computer: in the temporary folder they
+# would warn at start that their files are soon removed.
+mkdir "$work/tmp" "$work/survey"
+export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp ANKETA_ORCA_WORK=$work ANKETA_ORCA_FOLDER=$work/survey
 status=0
 run_on_fresh_display "$work" timeout 400 dbus-run-session -- /usr/bin/python3 "$here/walk.py" "$dump" "$student" "$satisfaction" || status=$?
 [ "$status" -ne 0 ] && [ -f "$work/orca.out" ] && tail -n 20 "$work/orca.out"

@@ -21,7 +21,8 @@ LIMIT = 15  # seconds for Orca to say something
 NO_DISPLAY = 75
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)? ?\{", re.S)
 
-work = os.environ.get("TMPDIR", "/tmp")
+work = os.environ.get("ANKETA_ORCA_WORK", "/tmp")  # the logs
+survey = os.environ.get("ANKETA_ORCA_FOLDER", work)  # the programs' folders
 log_path = os.path.join(work, "orca.log")
 failures = []
 
@@ -105,7 +106,7 @@ def focus_window(title):
 def start(program):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     out = open(os.path.join(work, os.path.basename(program) + ".log"), "wb")
-    folder = os.path.join(work, os.path.basename(program))
+    folder = os.path.join(survey, os.path.basename(program))
     os.makedirs(folder, exist_ok=True)
     process = subprocess.Popen([program], env=env, cwd=folder, stderr=out, stdout=out)
     end = time.time() + 20
