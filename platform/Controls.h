@@ -263,6 +263,13 @@ public:
 
     struct Backdrop; // defined by the backend
 
+    // Runs the step later, after the steps given before it, while the message loop has no input or painting to
+    // handle: between steps, and between the windows a step creates where the backend can stop there, so that a
+    // person's input waits for no more than a frame. Whatever is left runs when the application object goes.
+    void WhenIdle(std::function<void()> step);
+    // Runs at once every step that WhenIdle has left, for a handler that needs what they make.
+    static void FinishIdleSteps();
+
 private:
     std::vector<std::unique_ptr<Form>> forms_;
     bool ownsToolkit_ = false;

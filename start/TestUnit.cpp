@@ -166,6 +166,7 @@ void TForm1::Button1Click()
 
     if (AnketaCode == 15 || AnketaCode == 21 || AnketaCode == 24)
         return;
+    FinishForms();
     TurnBegins();
     InfoForm->ShowModal();
     if (!TurnDropped() && AnswersForm->ShowModal() == ui::ModalResult::Ok)

@@ -10,10 +10,42 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <deque>
+
 namespace ui {
 
 namespace {
 QPointer<QWidget> backdropWidget;
+
+// Each step runs whole, from a timer of its own that fires once the events already queued have been handled.
+std::deque<std::function<void()>> idleSteps;
+bool stepArmed = false;
+
+void RunFirstIdleStep()
+{
+    std::function<void()> step = std::move(idleSteps.front());
+    idleSteps.pop_front();
+    step();
+}
+
+void ArmIdleStep();
+
+void RunNextIdleStep()
+{
+    stepArmed = false;
+    if (!idleSteps.empty())
+        RunFirstIdleStep();
+    ArmIdleStep();
+}
+
+void ArmIdleStep()
+{
+    if (idleSteps.empty() || stepArmed)
+        return;
+    stepArmed = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), RunNextIdleStep);
+}
+
 } // namespace
 
 QWidget* BackdropWidget() { return backdropWidget.data(); }
@@ -56,6 +88,7 @@ Application::Application(int& argc, char** argv)
 }
 Application::~Application()
 {
+    FinishIdleSteps();
     forms_.clear();
     backdrop_.reset();
     if (ownsToolkit_)
@@ -82,6 +115,16 @@ int Application::Run()
         return 0;
     forms_.front()->Show();
     return QApplication::exec();
+}
+void Application::WhenIdle(std::function<void()> step)
+{
+    idleSteps.push_back(std::move(step));
+    ArmIdleStep();
+}
+void Application::FinishIdleSteps()
+{
+    while (!idleSteps.empty())
+        RunFirstIdleStep();
 }
 
 } // namespace ui

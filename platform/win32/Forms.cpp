@@ -73,6 +73,7 @@ FormWindow::FormWindow(Form& owner) : ContainerWindow(nullptr), owner_(owner)
 {
     form = this;
     RegisterClasses();
+    PauseIdleSteps();
     Attach(Created(CreateWindowExW(0, FormClass, L"",
                                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                    CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, nullptr, nullptr, Instance(), nullptr)));

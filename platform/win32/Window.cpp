@@ -10,6 +10,9 @@
 
 #include "files/Errors.h"
 
+#include <chrono>
+#include <deque>
+
 namespace ui {
 
 namespace {
@@ -171,6 +174,7 @@ void Control::Native::CreateChild(const wchar_t* windowClass, DWORD style, DWORD
                                   const std::wstring& text)
 {
     RegisterClasses();
+    PauseIdleSteps();
     design = r;
     r = Scaled(*this, r);
     HWND h = Created(CreateWindowExW(
@@ -329,6 +333,81 @@ void Dispatch(MSG& msg)
     DispatchMessageW(&msg);
 }
 
+// The idle steps run on a fiber of their own, so that one can stop between the windows it creates (a form of the
+// size of the questionnaire's costs far more than a frame where each window is a round trip to a window server)
+// and go on from there once the message loop is idle again.
+
+namespace {
+
+using StepClock = std::chrono::steady_clock;
+// How long the steps run before the message loop has its turn again: a quarter of a frame.
+constexpr auto StepSlice = std::chrono::milliseconds(4);
+
+std::deque<std::function<void()>> idleSteps;
+LPVOID loopFiber = nullptr; // the thread's own, which runs the message loop
+LPVOID stepFiber = nullptr;
+bool onStepFiber = false;
+bool stepUnderWay = false; // the step fiber has stopped in the middle of a step
+bool finishingSteps = false;
+StepClock::time_point sliceStart;
+
+void RunFirstIdleStep()
+{
+    std::function<void()> step = std::move(idleSteps.front());
+    idleSteps.pop_front();
+    stepUnderWay = true;
+    step();
+    stepUnderWay = false;
+}
+
+void CALLBACK RunIdleSteps(LPVOID)
+{
+    for (;;) {
+        while (!idleSteps.empty())
+            RunFirstIdleStep();
+        onStepFiber = false;
+        SwitchToFiber(loopFiber);
+    }
+}
+
+bool IdleStepsLeft() { return stepUnderWay || !idleSteps.empty(); }
+
+// From the message loop's fiber: the steps run for a slice, or to their end.
+void RunIdleSlice(bool toTheEnd)
+{
+    if (!IdleStepsLeft() || onStepFiber)
+        return;
+    if (!loopFiber) {
+        // (A thread that some other code made a fiber already has the steps run whole.)
+        loopFiber = ConvertThreadToFiber(nullptr);
+        stepFiber = loopFiber ? CreateFiber(0, RunIdleSteps, nullptr) : nullptr;
+    }
+    if (!stepFiber) {
+        // Without fibers, whole steps, one at a time.
+        while (!idleSteps.empty()) {
+            RunFirstIdleStep();
+            if (!toTheEnd)
+                return;
+        }
+        return;
+    }
+    finishingSteps = toTheEnd;
+    sliceStart = StepClock::now();
+    onStepFiber = true;
+    SwitchToFiber(stepFiber);
+    finishingSteps = false;
+}
+
+} // namespace
+
+void PauseIdleSteps()
+{
+    if (onStepFiber && !finishingSteps && StepClock::now() - sliceStart >= StepSlice) {
+        onStepFiber = false;
+        SwitchToFiber(loopFiber);
+    }
+}
+
 Application::Application(int& argc, char** argv)
 {
     static_cast<void>(argc);
@@ -337,7 +416,11 @@ Application::Application(int& argc, char** argv)
     ownsToolkit_ = true;
 }
 
-Application::~Application() { forms_.clear(); }
+Application::~Application()
+{
+    FinishIdleSteps();
+    forms_.clear();
+}
 
 void Application::ShowMainForm()
 {
@@ -354,10 +437,26 @@ int Application::Run()
         return 0;
     forms_.front()->Show();
     MSG msg;
-    BOOL got;
-    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0)
+    for (;;) {
+        // While steps are left, they run whenever the queue is empty: after the input, the painting and the
+        // timers that PeekMessage hands out.
+        while (IdleStepsLeft()) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    return static_cast<int>(msg.wParam);
+                Dispatch(msg);
+            }
+            RunIdleSlice(false);
+        }
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0)
+            return got == 0 ? static_cast<int>(msg.wParam) : 1;
         Dispatch(msg);
-    return got == 0 ? static_cast<int>(msg.wParam) : 1;
+    }
 }
+
+void Application::WhenIdle(std::function<void()> step) { idleSteps.push_back(std::move(step)); }
+
+void Application::FinishIdleSteps() { RunIdleSlice(true); }
 
 } // namespace ui

@@ -152,4 +152,8 @@ protected:
 // One message of the loop: the forms' own keys first, then the window's.
 void Dispatch(MSG& msg);
 
+// Called before each window the layer creates: in the middle of the application's idle steps, once they have run
+// for a slice of a frame, goes back to the message loop until it is idle again.
+void PauseIdleSteps();
+
 } // namespace ui

@@ -94,7 +94,8 @@ walk_student() {
 
   wait_window "$START_CAPTION" 120 >/dev/null || fail "the start form did not appear"
   log "the start form is shown"
-  sleep 1 # its first painting
+  # At once: the first keys come while the other forms are still being created behind the start form, and must be
+  # handled then, none lost (the result file holds the territory and the age they choose).
 
   # The territory box has the focus; Tab passes the two locked boxes and the buttons to the age box.
   downs=()
