@@ -1,6 +1,7 @@
 // Time per call of what a respondent waits for: looking up a questionnaire, loading the questionnaire form,
 // changing screens (with and without painting them), capturing answers, saving the result file, and a whole
 // respondent from the start button to the saved file. The program's real forms, driven as in the tests.
+#include "FullResult.h"
 #include "support/Program.h"
 
 #include <QAbstractButton>
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int StudentCode = 30;
-// The questionnaire with the 14-row rating grid, and the grid's position.
-constexpr int GridCode = 10;
-constexpr int GridQuestion = 26;
 
 // Every code's first lookup builds its questionnaire; each can be timed once per process.
 void PrintFirstLookups()
@@ -55,28 +51,6 @@ int LargestCode()
         }
     }
     return best;
-}
-
-// A complete result list for a questionnaire: an answer in the first row of every check-box question, and
-// an item in every row of every list question.
-std::unique_ptr<std::vector<std::u16string>> FullResult(int code)
-{
-    auto lines = std::make_unique<std::vector<std::u16string>>(
-        std::vector<std::u16string>{u"21.12.2026", Decimal(code), u"15", u"7"});
-    const Questionnaire& questionnaire = *FindQuestionnaire(code);
-    for (std::size_t i = 0; i < questionnaire.Records.size(); ++i) {
-        const TQuestion& q = questionnaire.Records[i];
-        const std::u16string prefix = Decimal(static_cast<int>(i) + 1) + u",";
-        if (IsCheckBoxList(q.Choices())) {
-            lines->push_back(prefix + u"1,1");
-            continue;
-        }
-        const int items = static_cast<int>(SplitList(q.Choices()).size());
-        for (int k = 1; k <= q.OptionCount(); ++k)
-            if (!IsFreeText(q.Option(k)))
-                lines->push_back(prefix + Decimal(k) + u"," + Decimal((k - 1) % items + 1));
-    }
-    return lines;
 }
 
 // With repetitions, the least and the greatest time beside the median.
@@ -142,7 +116,10 @@ void ScreenChange(benchmark::State& state, int code, int question, bool paint)
     }
 }
 
-void BM_ShowStatement(benchmark::State& state) { ScreenChange(state, StudentCode, 2, state.range(0) != 0); }
+void BM_ShowStatement(benchmark::State& state)
+{
+    ScreenChange(state, StudentCode, StatementQuestion, state.range(0) != 0);
+}
 BENCHMARK(BM_ShowStatement)->Apply(Spread)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ShowGrid(benchmark::State& state) { ScreenChange(state, GridCode, GridQuestion, state.range(0) != 0); }
@@ -161,7 +138,7 @@ void Capture(benchmark::State& state, int code, int question)
 void BM_CaptureGrid(benchmark::State& state) { Capture(state, GridCode, GridQuestion); }
 BENCHMARK(BM_CaptureGrid)->Apply(Spread)->Unit(benchmark::kMicrosecond);
 
-void BM_CaptureStatement(benchmark::State& state) { Capture(state, StudentCode, 2); }
+void BM_CaptureStatement(benchmark::State& state) { Capture(state, StudentCode, StatementQuestion); }
 BENCHMARK(BM_CaptureStatement)->Apply(Spread)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveResultFile(benchmark::State& state)

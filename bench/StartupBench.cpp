@@ -6,6 +6,7 @@
 // over the pairs.
 //
 // Usage: startup-bench WATCH PAIRS CAPTION NAME FLOOR_NAME [--click X,Y,WIDTH,HEIGHT] -- PROGRAM [ARGS] -- FLOOR [ARGS]
+//        startup-bench screens CHANGES CAPTION NAME NEXT_X,NEXT_Y,BACK_X,BACK_Y,WIDTH,HEIGHT -- PROGRAM [ARGS]
 //   WATCH   x11: a paint is a drawing into the program's top-level window called CAPTION on the X display of
 //                $DISPLAY, as the X server's damage extension reports it; the answer to the click is the first
 //                drawing into a window that comes up after it;
@@ -15,6 +16,10 @@
 //   PAIRS   measured pairs; two more are run first and not counted (caches, the Wine server).
 //   --click the point clicked, in the window's client area of WIDTH x HEIGHT (the X window may have a frame
 //           around it, which is taken to be as wide on the left, right and bottom); without it, no click runs.
+// screens: the program shows a form called CAPTION; each click at the NEXT point of its client area changes to the
+// screen timed, from the click to the window's last drawing before it stays quiet for a while, and one at the
+// BACK point changes back. Prints the median and the 95th percentile of CHANGES changes, and how many took longer
+// than a frame at 60 Hz.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -209,6 +214,25 @@ public:
     // up after the click; false after the time limit.
     bool ClickAndWaitAnswer(const Click& click, double limitMs, Clock::time_point start)
     {
+        ClickAt(click);
+        clicked_ = true;
+        return Wait(limitMs, start, [&] { return answered_; });
+    }
+
+    // Clicks at the point of the window's client area and waits until the window has not been drawn into for
+    // quietMs; the time from the click to its last paint, or a negative time when nothing was drawn.
+    double ClickAndWaitQuiet(const Click& click, double quietMs, double limitMs)
+    {
+        const auto before = lastPaint_;
+        const auto clicked = ClickAt(click);
+        Wait(limitMs, clicked, [&] { return lastPaint_ != before && Since(lastPaint_) >= quietMs; });
+        return lastPaint_ == before ? -1 : std::chrono::duration<double, std::milli>(lastPaint_ - clicked).count();
+    }
+
+private:
+    // The click, sent as the mouse would; the moment it went to the X server.
+    Clock::time_point ClickAt(const Click& click)
+    {
         auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, main_), nullptr);
         auto* origin = xcb_translate_coordinates_reply(
             connection_, xcb_translate_coordinates(connection_, main_, root_, 0, 0), nullptr);
@@ -224,11 +248,9 @@ public:
         xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection_);
-        clicked_ = true;
-        return Wait(limitMs, start, [&] { return answered_; });
+        return Clock::now();
     }
 
-private:
     template <class Done> bool Wait(double limitMs, Clock::time_point start, Done done)
     {
         const int fd = xcb_get_file_descriptor(connection_);
@@ -335,17 +357,25 @@ void Finish(pid_t pid, Sample& s)
     End(pid);
 }
 
-// With a click: only the answer to it is timed, in a run of its own, so that the drawing it causes is not taken
-// for the window's own.
-Sample RunX11(X11Watch& watch, const std::vector<char*>& command, const Click* click)
+// Starts the program, noting the moment in start, and waits for the first paint of its window.
+pid_t StartUntilPainted(X11Watch& watch, const std::vector<char*>& command, Clock::time_point& start)
 {
     watch.Reset();
-    const auto start = Clock::now();
+    start = Clock::now();
     const pid_t pid = Start(command, -1);
     if (!watch.WaitPaint(PaintLimitMs, start)) {
         End(pid);
         Fail(std::string("no paint of ") + command[0]);
     }
+    return pid;
+}
+
+// With a click: only the answer to it is timed, in a run of its own, so that the drawing it causes is not taken
+// for the window's own.
+Sample RunX11(X11Watch& watch, const std::vector<char*>& command, const Click* click)
+{
+    Clock::time_point start;
+    const pid_t pid = StartUntilPainted(watch, command, start);
     Sample s{Since(start)};
     if (click) {
         if (!watch.ClickAndWaitAnswer(*click, PaintLimitMs, start)) {
@@ -427,10 +457,59 @@ void PrintFigure(const char* what, const char* unit, const std::vector<Sample>& 
                 r.Max, nameA.c_str(), sa.Median, unit, nameB.c_str(), sb.Median, unit);
 }
 
+// How long the window stays without drawing after a screen change for the change to count as fully painted.
+constexpr double ScreenQuietMs = 150;
+constexpr double FrameMs = 1000.0 / 60;
+
+// The screens mode: one process shows the questionnaire form; a click on its "next" point changes to the screen
+// timed, one on its "back" point changes back, CHANGES times (and twice more first, not counted).
+int RunScreens(int argc, char** argv)
+{
+    const char usage[] = "usage: startup-bench screens CHANGES CAPTION NAME NEXT_X,NEXT_Y,BACK_X,BACK_Y,WIDTH,HEIGHT "
+                         "-- PROGRAM [ARGS]";
+    if (argc < 8 || std::strcmp(argv[6], "--") != 0)
+        Fail(usage);
+    const int changes = std::atoi(argv[2]);
+    Click next, back;
+    if (changes < 1 ||
+        std::sscanf(argv[5], "%d,%d,%d,%d,%d,%d", &next.X, &next.Y, &back.X, &back.Y, &next.Width, &next.Height) != 6)
+        Fail(usage);
+    back.Width = next.Width;
+    back.Height = next.Height;
+    std::vector<char*> command(argv + 7, argv + argc);
+    command.push_back(nullptr);
+
+    X11Watch watch(argv[3]);
+    Clock::time_point start;
+    const pid_t pid = StartUntilPainted(watch, command, start);
+    watch.WaitQuiet(PaintLimitMs, start);
+    std::vector<double> times;
+    for (int n = 0; n < changes + 2; ++n) {
+        const double ms = watch.ClickAndWaitQuiet(next, ScreenQuietMs, PaintLimitMs);
+        if (ms < 0 || watch.ClickAndWaitQuiet(back, ScreenQuietMs, PaintLimitMs) < 0) {
+            End(pid);
+            Fail(std::string("no screen change drawn by ") + command[0]);
+        }
+        if (n >= 2)
+            times.push_back(ms);
+    }
+    End(pid);
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double share) {
+        return times[std::min(times.size() - 1, static_cast<std::size_t>(share * static_cast<double>(times.size())))];
+    };
+    const auto over = std::count_if(times.begin(), times.end(), [](double ms) { return ms > FrameMs; });
+    std::printf("  %-22s p50 %.1f ms, p95 %.1f ms (min %.1f, max %.1f); %td of %zu over a frame of %.1f ms\n", argv[4],
+                at(0.5), at(0.95), times.front(), times.back(), over, times.size(), FrameMs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "screens") == 0)
+        return RunScreens(argc, argv);
     const char usage[] =
         "usage: startup-bench x11|pipe PAIRS CAPTION NAME FLOOR_NAME [--click X,Y,WIDTH,HEIGHT] -- PROGRAM [ARGS] "
         "-- FLOOR [ARGS]";

@@ -8,7 +8,8 @@
 # same places, in the same fonts, without the form layer (and, on Windows, with the same manifest). Against it:
 # the first paint, the window fully painted (its last drawing before it stays quiet) and the answer to a click
 # on the territory box sent as soon as the window is first painted (its list comes up). Against the bare floor
-# (one window of the form's size with one line of text): the first paint, as before.
+# (one window of the form's size with one line of text): the first paint, as before. Under Wine also the screen
+# changes to a statement and to the 14-row grid: their median and 95th percentile against a frame.
 #
 # Usage: bench/run.sh [PAIRS]
 #   PAIRS  alternating start-up pairs per platform (default 30).
@@ -37,7 +38,8 @@ quietly cmake --build "$qt" -j"$jobs" --target anketa-student floor-qt floor-qt-
   floor-form-qt-probe anketa-student-probe startup-bench engine-bench
 quietly cmake -S . -B "$win" --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DANKETA_BACKEND=win32 \
   -DANKETA_TESTS=OFF -DANKETA_BENCH=ON
-quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32 floor-win32-resources floor-form-win32
+quietly cmake --build "$win" -j"$jobs" --target anketa-student floor-win32 floor-win32-resources floor-form-win32 \
+  screen-change-win32
 program=${ANKETA_BENCH_PROGRAM:+$(cd "$ANKETA_BENCH_PROGRAM" && pwd)}
 student_qt=${program:+$program/bench}
 student_qt=${student_qt:-$qt}
@@ -102,6 +104,14 @@ echo "  the bare floor with the edition's resources (manifest, icon, version inf
 echo "  themed controls come from a library of their own, which the first control loads)"
 "$startup" x11 "$pairs" "$caption" student.exe bare+resources.exe \
   -- "$WINELOADER" "$student_win/anketa-student.exe" -- "$WINELOADER" "$win/bench/floor-win32-resources.exe"
+# "Следующий" and "Предыдущий" in the questionnaire form's client area of 619 x 662.
+changes=$((pairs * 5))
+echo "Wine on Xvfb: a screen change of the questionnaire form, from the click on \"Следующий\" to fully painted"
+echo "(to its last drawing before it stays quiet, over $changes changes; a frame at 60 Hz is 16.7 ms)"
+"$startup" screens "$changes" "Социальный опыт 6кл Обучающийся" "statement" 236,635,84,635,619,662 \
+  -- "$WINELOADER" "$win/bench/screen-change-win32.exe" statement
+"$startup" screens "$changes" "Удовлетворенность качеством дополнительного образования Родитель" "14-row grid" \
+  236,635,84,635,619,662 -- "$WINELOADER" "$win/bench/screen-change-win32.exe" grid
 echo
 
 per_call() {
