@@ -956,82 +956,136 @@ private slots:
     }
 
     // Typed texts that a spreadsheet would take for formulas: the workbook holds them as texts, the CSV with the
-    // apostrophe that keeps a spreadsheet from evaluating them, and the syntax says so and takes it off on request.
+    // apostrophe that keeps a spreadsheet from evaluating them, and the SPSS syntax and the R script take exactly
+    // that apostrophe off again: both read every text as typed, an apostrophe later in a text untouched.
     void respondentTextsNeverBecomeFormulas()
     {
-        const QList<std::pair<QString, QString>> typed{{"1,8,", "=1+1"},
-                                                       {"12,5,", "+7 912 000-00-00"},
-                                                       {"17,6,", "-по-разному"},
-                                                       {"24,8,", "@SUM(A1)"},
-                                                       {"31,7,", "\t=HYPERLINK(\"http://example.com\")"},
-                                                       {"33,3,", "'в кавычках'"}};
-        QStringList lines = SatisfactionLines();
-        QStringList variables; // q1_8_text ...
-        for (const auto& [prefix, text] : typed) {
-            const qsizetype at = lines.indexOf(QRegularExpression(QRegularExpression::escape(prefix) + ".*"));
-            QVERIFY(at >= 0);
-            lines[at] = prefix + text;
-            const QStringList parts = prefix.split(u',');
+        struct Typed {
+            QString Prefix; // the row of the file that holds the text
+            QString Text;
+            bool Guarded; // written to the CSV with an apostrophe in front
+        };
+        // Two respondents, in the order the tables list them; the first file's name starts as a formula would.
+        const QList<std::pair<QString, QList<Typed>>> respondents{
+            {"=второй.dat",
+             {{"1,8,", "О'Коннор", false},
+              {"12,5,", "''дважды", true},
+              {"17,6,", "-", true},
+              {"24,8,", "д'Артаньян'", false},
+              {"31,7,", "'", true},
+              {"33,3,", "в «Доме» 'творчества'", false}}},
+            {"typed.dat",
+             {{"1,8,", "=1+1", true},
+              {"12,5,", "+7 912 000-00-00", true},
+              {"17,6,", "-по-разному", true},
+              {"24,8,", "@SUM(A1)", true},
+              {"31,7,", "\t=HYPERLINK(\"http://example.com\")", true},
+              {"33,3,", "'в кавычках'", true}}},
+        };
+        QStringList variables{"file"}; // file q1_8_text ...
+        for (const Typed& t : respondents[0].second) {
+            const QStringList parts = t.Prefix.split(u',');
             variables << QStringLiteral("q%1_%2_text").arg(parts[0], parts[1]);
         }
+        QList<QStringList> typedRows, csvRows; // file and texts of each respondent, as typed and as the CSV has them
         QTemporaryDir folder;
-        WriteLines(folder.path() + "/typed.dat", lines);
+        for (const auto& [file, texts] : respondents) {
+            QStringList lines = SatisfactionLines();
+            typedRows << QStringList{file};
+            csvRows << QStringList{file.startsWith(u'=') ? "'" + file : file};
+            for (const Typed& t : texts) {
+                const qsizetype at = lines.indexOf(QRegularExpression(QRegularExpression::escape(t.Prefix) + ".*"));
+                QVERIFY(at >= 0);
+                lines[at] = t.Prefix + t.Text;
+                typedRows.back() << t.Text;
+                csvRows.back() << (t.Guarded ? "'" + t.Text : t.Text);
+            }
+            WriteLines(folder.path() + "/" + file, lines);
+        }
+        const QStringList files{respondents[0].first, respondents[1].first};
+        // The texts of `variables` in each record after the header one of a CSV text.
+        auto columns = [&](const std::vector<std::vector<std::string>>& records) {
+            QList<QStringList> got;
+            if (records.empty())
+                return got;
+            QStringList header;
+            for (const std::string& name : records.front())
+                header << QString::fromStdString(name);
+            for (auto record = records.begin() + 1; record != records.end(); ++record) {
+                got.append(QStringList{});
+                for (const QString& name : variables) {
+                    const qsizetype c = header.indexOf(name);
+                    got.back() << (c >= 0 && std::size_t(c) < record->size()
+                                       ? QString::fromStdString((*record)[std::size_t(c)])
+                                       : QStringLiteral("\001none"));
+                }
+            }
+            return got;
+        };
 
-        const Outcome workbook = Tool({"export", folder.path() + "/typed.dat", "-o", folder.path() + "/out.xlsx"});
+        const Outcome workbook = Tool(QStringList{"export"} << files << "-o"
+                                                            << "out.xlsx",
+                                      folder.path());
         QVERIFY2(workbook.Status == 0, qPrintable(Why_(workbook)));
         const QJsonArray sheets = ReadBack(folder.path() + "/out.xlsx").array();
         QVERIFY(!sheets.isEmpty());
         for (const QJsonValue& sheet : sheets)
             QCOMPARE(sheet["formulas"].toInt(-1), 0);
         const QStringList header = Strings(sheets[1]["rows"][0].toArray());
-        const QJsonArray cells = Padded(sheets[1]["rows"][1].toArray(), header.size());
-        for (qsizetype i = 0; i < typed.size(); ++i)
-            QCOMPARE(cells[header.indexOf(variables[i])].toString(), typed[i].second);
+        for (qsizetype r = 0; r < typedRows.size(); ++r) {
+            const QJsonArray cells = Padded(sheets[1]["rows"][r + 1].toArray(), header.size());
+            for (qsizetype i = 0; i < variables.size(); ++i)
+                QCOMPARE(cells[header.indexOf(variables[i])].toString(), typedRows[r][i]);
+        }
         bool noted = false;
         for (const QJsonValue& row : sheets[2]["rows"].toArray())
-            noted = noted || (row[0].toString() == variables[0] &&
-                              row[3].toString().contains(QStringLiteral("записан с апострофом (') впереди")));
-        QVERIFY2(noted, "the variables sheet does not say how the CSV writes such texts");
+            noted = noted || (row[0].toString() == variables[1] &&
+                              row[3].toString().contains(QStringLiteral("записан с апострофом (') впереди")) &&
+                              row[3].toString().contains(QStringLiteral("читают синтаксис SPSS и сценарий R")));
+        QVERIFY2(noted, "the variables sheet does not say how the CSV writes such texts and how the syntax reads them");
 
-        const Outcome csv = Tool({"export", folder.path() + "/typed.dat", "-o", folder.path() + "/out.csv"});
+        const Outcome csv = Tool(QStringList{"export"} << files << "-o"
+                                                       << "out.csv",
+                                 folder.path());
         QVERIFY2(csv.Status == 0, qPrintable(Why_(csv)));
-        const QJsonArray rows = ReadBack(folder.path() + "/out-10.csv")["rows"].toArray();
-        const QStringList fields = Strings(rows[1].toArray());
-        for (qsizetype i = 0; i < typed.size(); ++i)
-            QCOMPARE(fields.value(Strings(rows[0].toArray()).indexOf(variables[i])), "'" + typed[i].second);
+        QCOMPARE(columns(survey::ParseCsv(ReadBytes(folder.path() + "/out-10.csv").toStdString())), csvRows);
 
-        if (QStringLiteral(PSPP).isEmpty())
-            QSKIP("PSPP is not installed (Debian: pspp)");
-        // The syntax reads the texts with the guard; its own commented commands, run, give them back as typed.
-        const QString syntax = QString::fromUtf8(ReadBytes(folder.path() + "/out-10.sps"));
-        const qsizetype from = syntax.indexOf(QStringLiteral("* DO REPEAT"));
-        const qsizetype to = syntax.indexOf(QStringLiteral("* END REPEAT."));
-        QVERIFY2(from > 0 && to > from, qPrintable(syntax));
-        QString unguard = syntax.mid(from, to + 13 - from);
-        unguard.replace(QRegularExpression("(^|\n)\\* "), "\\1");
-        for (const bool strip : {false, true}) {
+        // PSPP runs the syntax as written and lists the texts.
+        if (QStringLiteral(PSPP).isEmpty()) {
+            if (qEnvironmentVariableIsSet("ANKETA_NO_SKIP"))
+                QFAIL("PSPP is missing (Debian: pspp)");
+            qWarning("PSPP is not installed (Debian: pspp): the syntax is not run");
+        } else {
             WriteBytes(folder.path() + "/job.sps",
-                       ("INSERT FILE='out-10.sps'.\n" + (strip ? unguard + "\n" : QString()) +
-                        "LIST VARIABLES=" + variables.join(u' ') + ".\n")
-                           .toUtf8());
+                       ("INSERT FILE='out-10.sps'.\nLIST VARIABLES=" + variables.join(u' ') + ".\n").toUtf8());
             const Outcome o =
                 Run(QStringLiteral(PSPP), {"-O", "format=csv", "-o", "pspp.csv", "job.sps"}, folder.path());
             QVERIFY2(o.Status == 0, qPrintable(Why_(o)));
             const QByteArray printed = ReadBytes(folder.path() + "/pspp.csv");
-            QVERIFY2(!printed.contains("rror"), printed.constData());
-            const auto records = survey::ParseCsv(printed.toStdString());
+            QVERIFY2(!printed.contains("rror") && !printed.contains("arning"), printed.constData());
+            auto records = survey::ParseCsv(printed.toStdString());
             const auto listed = std::find_if(records.begin(), records.end(), [&](const std::vector<std::string>& r) {
-                return !r.empty() && r.front() == variables[0].toStdString();
+                return !r.empty() && r.front() == "file";
             });
-            QVERIFY2(listed != records.end() && listed + 1 != records.end(), printed.constData());
-            QStringList expected;
-            for (const auto& [prefix, text] : typed)
-                expected << (strip ? "" : "'") + text;
-            QStringList got;
-            for (const std::string& field : *(listed + 1))
-                got << QString::fromStdString(field);
-            QCOMPARE(got, expected);
+            QVERIFY2(listed != records.end(), printed.constData());
+            records.erase(records.begin(), listed);
+            QCOMPARE(columns(records), typedRows);
         }
+
+        // Base R sources the script and writes the columns back as CSV.
+        const QString rscript = QStandardPaths::findExecutable(QStringLiteral("Rscript"));
+        if (rscript.isEmpty()) {
+            if (qEnvironmentVariableIsSet("ANKETA_NO_SKIP"))
+                QFAIL("Rscript is missing (Debian: r-base-core)");
+            QSKIP("Rscript is not installed (Debian: r-base-core): the R script is not run");
+        }
+        WriteBytes(folder.path() + "/driver.R", "source(\"out-10.R\", encoding = \"UTF-8\")\n"
+                                                "write.csv(results[c(\"" +
+                                                    variables.join(QStringLiteral("\", \"")).toUtf8() +
+                                                    "\")], \"r.csv\", row.names = FALSE, fileEncoding = \"UTF-8\")\n");
+        const Outcome o = Run(QStringLiteral("env"), {"LC_ALL=C.UTF-8", rscript, "driver.R"}, folder.path());
+        QVERIFY2(o.Status == 0 && !o.Err.contains(QStringLiteral("Warning")), qPrintable(Why_(o)));
+        QCOMPARE(columns(survey::ParseCsv(ReadBytes(folder.path() + "/r.csv").toStdString())), typedRows);
     }
 
     // PSPP runs each syntax file, reading its CSV: the labels, levels and frequencies it prints are the fixture's.

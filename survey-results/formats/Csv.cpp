@@ -46,23 +46,26 @@ bool IsGuarded(const Variable& v) { return v.From == Source::Text || v.From == S
 
 std::string FormulaGuardSyntax(const Table& table)
 {
-    std::string s =
-        "* Тексты ответов и имена файлов, которые начинаются с =, +, -, @, ', табуляции или CR, записаны в\n"
-        "* CSV с апострофом (') впереди, чтобы электронная таблица не приняла их за формулу, и читаются\n"
-        "* здесь с ним. Чтобы получить их такими, как их ввели, выполните эти команды без звёздочек:\n"
-        "* DO REPEAT t =";
-    std::size_t width = s.size() - s.rfind('\n');
+    std::string names;
+    std::size_t width = 0;
     for (const Variable& v : table.Variables) {
         if (!IsGuarded(v))
             continue;
-        if (width + v.Name.size() > 100) {
-            s += "\n*     ";
-            width = 6;
+        if (width + v.Name.size() > 90) {
+            names += "\n   ";
+            width = 0;
         }
-        s += " " + v.Name;
+        names += " " + v.Name;
         width += v.Name.size() + 1;
     }
-    return s + ".\n* IF (SUBSTR(t, 1, 1) = \"'\") t = SUBSTR(t, 2).\n* END REPEAT.\n\n";
+    if (names.empty())
+        return {};
+    // SUBSTR, not CHAR.SUBSTR, which PSPP lacks: the apostrophe is one byte, so bytes and characters agree here. The
+    // variables keep the width that holds the guarded text.
+    return CommentLines(FormulaGuardNote, "* ") +
+           "* Команды ниже снимают этот апостроф (один, только первый) с каждого такого текста.\n"
+           "DO REPEAT t =" +
+           names + ".\n  IF (SUBSTR(t, 1, 1) = \"'\") t = SUBSTR(t, 2).\nEND REPEAT.\n\n";
 }
 
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text)

@@ -28,11 +28,13 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
 std::string GuardFormula(std::string_view text);
 // Whether the variable's texts come from outside (a respondent's typing, a file's name) and are guarded in the CSV.
 bool IsGuarded(const Variable& v);
-// What the guard is, in words, for the variables sheet and the syntax.
+// What the guard is, in words, for the variables sheet and the comments of the syntax and the R script.
 inline constexpr char FormulaGuardNote[] =
     "В выгрузке CSV текст, который начинается с «=», «+», «-», «@», «'», табуляции или CR, записан с апострофом (') "
-    "впереди, чтобы электронная таблица не приняла его за формулу; без первого апострофа он такой, как его ввели.";
-// The guard as comments of SPSS syntax, with the commands that take it off the table's guarded variables.
+    "впереди, чтобы электронная таблица не приняла его за формулу. Без первого апострофа это текст, как его ввели: "
+    "таким его и читают синтаксис SPSS и сценарий R выгрузки, сняв этот апостроф.";
+// The SPSS commands, run after the data are read, that take one leading apostrophe off every text of the table's
+// guarded variables (nothing when it has none), with comments that say why.
 std::string FormulaGuardSyntax(const Table& table);
 
 // The table as CSV: a header row of the variable names, then a record per respondent.

@@ -1,6 +1,7 @@
 #include "survey-results/formats/RScript.h"
 
 #include "survey-results/formats/AtomicFile.h"
+#include "survey-results/formats/Csv.h"
 #include "survey-results/formats/Text.h"
 
 #include <cstdio>
@@ -51,6 +52,8 @@ std::string Column(const Variable& v, const Coding& coding)
     const std::string ordered = v.Measure == Level::Ordinal ? ", ordered = TRUE" : "";
     if (v.From == Source::Date)
         return "as.Date(" + x + ", format = \"%d.%m.%Y\")";
+    if (IsGuarded(v))
+        return "texts(typed(" + x + "))";
     if (IsText(v))
         return "texts(" + x + ")";
     if (v.Values.empty())
@@ -81,6 +84,9 @@ void WriteRScript(const Table& table, const fs::path& csv, const fs::path& scrip
     s += CommentLines(MissingNote(coding), "# ");
     s += coding.Labels ? "# Тексты вариантов в ячейках — уровни факторов, тексты пропусков и пустые ячейки — NA.\n"
                        : "# Пустые ячейки ответов и коды -1, -2 — NA; код пропуска остаётся в таблице raw.\n";
+    s += CommentLines(FormulaGuardNote, "# ");
+    s += "# typed() снимает этот апостроф (один, только первый): в results тексты такие, как их ввели, в raw — как в "
+         "CSV.\n";
     s += "\nfile <- " + RString(PathText(csv.filename())) + "\n";
     s += "raw <- read.csv(file, fileEncoding = \"UTF-8-BOM\", colClasses = \"character\", na.strings = character(0),\n"
          "                check.names = FALSE)\nresults <- raw\n";
@@ -88,6 +94,7 @@ void WriteRScript(const Table& table, const fs::path& csv, const fs::path& scrip
     s += "coded <- function(x, levels, labels, ordered = FALSE)\n"
          "  factor(codes(x), levels = levels, labels = labels, ordered = ordered)\n";
     s += "named <- function(x, labels, ordered = FALSE) factor(x, levels = unique(labels), ordered = ordered)\n";
+    s += "typed <- function(x) sub(\"^'\", \"\", x)\n";
     s += "texts <- function(x) {\n  x[x == \"\"] <- NA\n  x\n}\n";
     s += "labelled <- function(x, label) {\n  attr(x, \"label\") <- label\n  x\n}\n\n";
     for (const Variable& v : table.Variables)

@@ -45,7 +45,8 @@ std::string Quoted(std::string_view utf8)
 
 std::string Label(std::string_view text, std::size_t maxBytes) { return TruncateUtf8(text, maxBytes); }
 
-// The widest text of a string variable in bytes as the CSV holds it (with its guard), at least 1.
+// The widest text of a string variable in bytes as the CSV holds it (with its guard, which the syntax takes off after
+// reading), at least 1.
 std::size_t Width(const Table& table, const Variable& v, const Coding& coding)
 {
     std::size_t width = 1;
@@ -89,7 +90,6 @@ void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sp
     if (coding.Labels && !coding.MissingCodes)
         s += "* Пустые ячейки ответов объявлены ниже пользовательскими пропусками (MISSING VALUES).\n";
     s += "\n";
-    s += FormulaGuardSyntax(table);
 
     s += "GET DATA\n  /TYPE=TXT\n  /FILE=" + Quoted(PathText(csv.filename())) + "\n  /ENCODING='UTF8'\n";
     s += "  /ARRANGEMENT=DELIMITED\n  /DELCASE=LINE\n  /FIRSTCASE=2\n  /DELIMITERS=\",\"\n  /QUALIFIER='\"'\n";
@@ -103,7 +103,7 @@ void WriteSpssSyntax(const Table& table, const fs::path& csv, const fs::path& sp
         else
             s += "F2.0";
     }
-    s += ".\n\nVARIABLE LABELS";
+    s += ".\n\n" + FormulaGuardSyntax(table) + "VARIABLE LABELS";
     for (std::size_t i = 0; i < table.Variables.size(); ++i) {
         const Variable& v = table.Variables[i];
         s += std::string(i ? "\n  /" : "\n  ") + v.Name + " " + Quoted(VariableLabel(v, VariableLabelBytes));
