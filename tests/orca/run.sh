@@ -43,7 +43,14 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/home/dat
 # would warn at start that their files are soon removed.
 mkdir "$work/tmp" "$work/survey"
 export XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp ANKETA_ORCA_WORK=$work ANKETA_ORCA_FOLDER=$work/survey
+# Orca refuses to start while another Orca of the same user runs (it looks for one among all processes). As root,
+# the run gets a process namespace of its own, so that a person's own screen reader neither stops the run nor is
+# stopped by it; all that the run started ends with it.
+isolate=()
+if [ "$(id -u)" -eq 0 ] && unshare --pid --fork --mount-proc true 2>/dev/null; then
+  isolate=(unshare --pid --fork --mount-proc)
+fi
 status=0
-run_on_fresh_display "$work" timeout 400 dbus-run-session -- /usr/bin/python3 "$here/walk.py" "$dump" "$student" "$satisfaction" || status=$?
+run_on_fresh_display "$work" "${isolate[@]}" timeout 400 dbus-run-session -- /usr/bin/python3 "$here/walk.py" "$dump" "$student" "$satisfaction" || status=$?
 [ "$status" -ne 0 ] && [ -f "$work/orca.out" ] && tail -n 20 "$work/orca.out"
 exit "$status"
