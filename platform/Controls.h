@@ -228,6 +228,9 @@ public:
     String Text() const;
     void SetText(const String& text);
     void SetReadOnly(bool readOnly);
+    // Shows a dot for each character, as a password field does: the text cannot be read off the screen, copied
+    // or dragged out, and a screen reader is told that it is protected and is never given it.
+    void SetMasked(bool masked);
 };
 
 // Whether a person can close the program's forms by their close boxes (or Alt+F4, or the window menu); when not,

@@ -7,6 +7,7 @@
 #include "start/InfoUnit.h"
 #include "start/TestUnit.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -81,7 +82,18 @@ bool IsExitCode(const std::u16string& text)
     return true;
 }
 
-std::u16string Quoted(const std::u16string& s) { return u"\u00AB" + s + u"\u00BB"; }
+// What the messages quote of an argument: nothing that could be the exit code or a slip of it, so that a message on
+// the screen never gives the code away. An argument with a digit is not quoted (the code is all digits, and no
+// option's name has one); for an option, only its name before '=' is.
+std::u16string Quoted(std::u16string s)
+{
+    if (s.starts_with(u"-"))
+        s.resize(std::min(s.size(), s.find(u'=')));
+    for (char16_t c : s)
+        if (c >= u'0' && c <= u'9')
+            return {};
+    return u": \u00AB" + s + u"\u00BB";
+}
 
 } // namespace
 
@@ -102,7 +114,7 @@ CommandLine ParseCommandLine(const std::vector<std::u16string>& arguments)
                 return Failed(u"Параметру " + name + u" нужно значение.");
             value = arguments[++i];
         }
-        if (!takesValue && value)
+        if ((name == u"--help" || name == u"--kiosk") && value)
             return Failed(u"Параметр " + name + u" указывается без значения.");
         if (name == u"--help") {
             line.What = CommandLine::Action::Help;
@@ -113,15 +125,15 @@ CommandLine ParseCommandLine(const std::vector<std::u16string>& arguments)
         } else if (name == u"--idle-minutes") {
             const std::optional<int> minutes = Minutes(*value);
             if (!minutes)
-                return Failed(u"Неверное число минут: " + Quoted(*value) + u". Нужно целое число от 1 до 120.");
+                return Failed(u"Неверное число минут" + Quoted(*value) + u". Нужно целое число от 1 до 120.");
             line.Options.IdleMinutes = *minutes;
         } else if (name == u"--exit-code") {
             if (!IsExitCode(*value))
-                return Failed(u"Неверный код выхода: " + Quoted(*value) + u". Нужно от 4 до 12 цифр.");
+                return Failed(u"Неверный код выхода. Нужно от 4 до 12 цифр.");
             line.Options.ExitCode = *value;
             exitCodeGiven = true;
         } else {
-            return Failed(u"Неизвестный параметр: " + Quoted(arguments[i]) + u".");
+            return Failed(u"Неизвестный параметр" + Quoted(arguments[i]) + u".");
         }
     }
     if (line.Options.Kiosk && !exitCodeGiven)
@@ -163,6 +175,8 @@ TExitForm::TExitForm(std::u16string code)
     for (ui::Control* c : std::initializer_list<ui::Control*>{&CodeLabel, &CodeEdit, &OkButton, &CancelButton})
         c->SetFont({u"MS Sans Serif", 13});
     CodeEdit.SetAccessibleName(CodeLabel.Caption());
+    // A pupil beside the organiser must not read the code off the screen.
+    CodeEdit.SetMasked(true);
     CodeLabel.SetFocusControl(&CodeEdit);
     OkButton.SetDefault(true);
     OkButton.OnClick = [this] { OkButtonClick(); };

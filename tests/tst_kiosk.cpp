@@ -6,6 +6,9 @@
 
 #include "start/Kiosk.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -47,6 +50,31 @@ void PressStart() { ClickButton(Form1->Button1); }
 bool Shown(ui::Form* form) { return form && Widget(*form)->isVisible(); }
 
 QString NoticeText() { return Widget<QLabel>(IdleForm->IdleLabel)->text(); }
+
+// The code typed into the exit form's box: neither shown, nor given to a screen reader, nor copied out.
+void ExpectMasked(const QString& code)
+{
+    auto* edit = Widget<QLineEdit>(ExitForm->CodeEdit);
+    QCOMPARE(edit->text(), code);
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    QCOMPARE(edit->displayText().size(), code.size());
+    for (const QChar c : code)
+        QVERIFY(!edit->displayText().contains(c));
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(accessible);
+    QVERIFY(accessible->state().passwordEdit);
+    QVERIFY(!accessible->text(QAccessible::Value).contains(code));
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+    QVERIFY(!text->text(0, text->characterCount()).contains(code));
+
+    QGuiApplication::clipboard()->setText(u"до"_s);
+    QTest::keySequence(edit, QKeySequence::SelectAll);
+    QTest::keySequence(edit, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"до"_s);
+    QCOMPARE(edit->text(), code);
+}
 
 // What takes the notice away, or nothing.
 enum class Touch { None, Key, Click };
@@ -181,14 +209,28 @@ void KioskTest::commandLine_data()
                                    << u"Неизвестный параметр: «анкета»."_s;
     QTest::newRow("idle without value") << QStringList{"--idle-minutes"} << A::Error << false << 0 << QString()
                                         << u"Параметру --idle-minutes нужно значение."_s;
-    for (const char* minutes : {"0", "121", "5м", "-1", "", "1000"})
+    // A value with a digit may be the exit code, or a slip of it: no message repeats one.
+    for (const char* minutes : {"0", "121", "5м", "-1", "1000"})
         QTest::addRow("idle %s", minutes)
             << QStringList{"--idle-minutes", QString::fromUtf8(minutes)} << A::Error << false << 0 << QString()
+            << u"Неверное число минут. Нужно целое число от 1 до 120."_s;
+    for (const char* minutes : {"пять", ""})
+        QTest::addRow("idle '%s'", minutes)
+            << QStringList{"--idle-minutes", QString::fromUtf8(minutes)} << A::Error << false << 0 << QString()
             << u"Неверное число минут: «%1». Нужно целое число от 1 до 120."_s.arg(QString::fromUtf8(minutes));
-    for (const char* code : {"123", "1234567890123", "12a4"})
+    for (const char* code : {"123", "1234567890123", "12a4", "код"})
         QTest::addRow("exit code %s", code)
             << QStringList{"--kiosk", "--exit-code", QString::fromUtf8(code)} << A::Error << false << 0 << QString()
-            << u"Неверный код выхода: «%1». Нужно от 4 до 12 цифр."_s.arg(QString::fromUtf8(code));
+            << u"Неверный код выхода. Нужно от 4 до 12 цифр."_s;
+    QTest::newRow("code in a misspelt option") << QStringList{"--kiosk", "--exit-cod=2468"} << A::Error << false << 0
+                                               << QString() << u"Неизвестный параметр: «--exit-cod»."_s;
+    QTest::newRow("code without its option")
+        << QStringList{"--kiosk", "2468"} << A::Error << false << 0 << QString() << u"Неизвестный параметр."_s;
+    QTest::newRow("code given to a switch") << QStringList{"--kiosk=2468"} << A::Error << false << 0 << QString()
+                                            << u"Параметр --kiosk указывается без значения."_s;
+    QTest::newRow("code given to the idle time")
+        << QStringList{"--idle-minutes", "2468", "--kiosk", "--exit-code", "2468"} << A::Error << false << 0
+        << QString() << u"Неверное число минут. Нужно целое число от 1 до 120."_s;
     QTest::newRow("kiosk without code") << QStringList{"--kiosk"} << A::Error << false << 0 << QString()
                                         << u"Для режима киоска (--kiosk) нужен код выхода: --exit-code КОД."_s;
     QTest::newRow("code without kiosk") << QStringList{"--exit-code", "1234"} << A::Error << false << 0 << QString()
@@ -226,9 +268,8 @@ void KioskTest::editionCommandLine_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{"--help"} << 0 << QString::fromStdU16String(std::u16string(HelpText)) + "\n"
                           << QString();
-    QTest::newRow("error")
-        << QStringList{"--idle-minutes", "0"} << 2 << QString()
-        << u"Неверное число минут: «0». Нужно целое число от 1 до 120.\nСписок параметров: --help.\n"_s;
+    QTest::newRow("error") << QStringList{"--idle-minutes", "0"} << 2 << QString()
+                           << u"Неверное число минут. Нужно целое число от 1 до 120.\nСписок параметров: --help.\n"_s;
 }
 
 // The edition itself says its help or its error where it was started from, and starts no form.
@@ -502,6 +543,7 @@ void KioskTest::staffExit()
             }
             QCOMPARE(Widget<QLineEdit>(ExitForm->CodeEdit)->text(), QString());
             testing::TypeText(Widget(ExitForm->CodeEdit), code);
+            ExpectMasked(code);
             ModalHelper box;
             box.Then(texts::Ok);
             QTest::keyClick(Widget(ExitForm->CodeEdit), Qt::Key_Return);

@@ -1,6 +1,6 @@
 // What screen readers read of a control: the system's accessible object of its window, with the name and the
-// description the program gives the control. A check box without text and a combo box beside a label of the
-// layer's own class have no name the system could find.
+// description the program gives the control, and for a masked edit a protected text with no value. A check box without
+// text and a combo box beside a label of the layer's own class have no name the system could find.
 #include "platform/win32/Text.h"
 
 #include <oleacc.h>
@@ -111,6 +111,12 @@ public:
     // own; never an empty one in place of the system's.
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
+        // What the system's object answers for a password edit on Windows, whatever another system's would.
+        if (IsSelf(child) && Protected()) {
+            if (value)
+                *value = nullptr;
+            return E_ACCESSDENIED;
+        }
         const HRESULT r = system_->get_accValue(child, value);
         if (!IsSelf(child) || !value || (r == S_OK && *value && **value))
             return r;
@@ -128,7 +134,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        return system_->get_accState(child, state);
+        const HRESULT r = system_->get_accState(child, state);
+        if (r == S_OK && state && state->vt == VT_I4 && IsSelf(child) && Protected())
+            state->lVal |= STATE_SYSTEM_PROTECTED;
+        return r;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
@@ -178,6 +187,11 @@ private:
     ~NamedAccessible() { system_->Release(); }
 
     static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+    bool Protected() const
+    {
+        const Control::Native* n = NativeOf(hwnd_);
+        return n && n->Protected();
+    }
     static HRESULT Answer(const std::wstring& text, BSTR* out)
     {
         if (!out)
@@ -205,7 +219,8 @@ void Changed(const Control::Native& n, DWORD event)
 
 LRESULT AccessibleObject(Control::Native& n, WPARAM w, LPARAM l)
 {
-    if (static_cast<LONG>(l) != OBJID_CLIENT || (n.accessibleName.empty() && n.accessibleDescription.empty()))
+    if (static_cast<LONG>(l) != OBJID_CLIENT ||
+        (n.accessibleName.empty() && n.accessibleDescription.empty() && !n.Protected()))
         return 0;
     const AccessibilityDlls& dlls = Dlls();
     if (!dlls.createStdAccessibleObject || !dlls.lresultFromObject)

@@ -1,4 +1,4 @@
-// Single-line edits: focusing one selects its text.
+// Single-line edits: focusing one selects its text. A masked one draws a dot for each character.
 #include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
 
@@ -22,6 +22,16 @@ public:
         Native::TakeFocus();
         SendMessageW(hwnd, EM_SETSEL, 0, -1);
     }
+
+    bool Protected() const override { return (GetWindowLongW(hwnd, GWL_STYLE) & ES_PASSWORD) != 0; }
+
+    LRESULT Message(UINT m, WPARAM w, LPARAM l) override
+    {
+        // The system's password edits refuse these themselves; not every system does.
+        if ((m == WM_COPY || m == WM_CUT) && Protected())
+            return 0;
+        return Native::Message(m, w, l);
+    }
 };
 
 } // namespace
@@ -34,5 +44,14 @@ Edit::Edit(Control& parent, std::string name, Rect bounds)
 String Edit::Text() const { return WindowText(native().hwnd); }
 void Edit::SetText(const String& text) { SetWindowTextW(native().hwnd, Wide(text).c_str()); }
 void Edit::SetReadOnly(bool readOnly) { SendMessageW(native().hwnd, EM_SETREADONLY, readOnly, 0); }
+
+void Edit::SetMasked(bool masked)
+{
+    // The dot the common controls draw in a password edit; no character shows the text as it is. The message sets
+    // or clears the password style with it.
+    constexpr wchar_t Dot = 0x25CF;
+    SendMessageW(native().hwnd, EM_SETPASSWORDCHAR, masked ? Dot : 0, 0);
+    InvalidateRect(native().hwnd, nullptr, TRUE);
+}
 
 } // namespace ui

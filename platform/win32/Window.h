@@ -83,6 +83,8 @@ struct Control::Native {
 
     // What a screen reader reads as the control's value where the system's object gives none (a combo box's item).
     virtual String AccessibleValue() const { return {}; }
+    // The control's text is a secret (a masked edit's): a screen reader is told so and never given the text.
+    virtual bool Protected() const { return false; }
 
     // The width of the frame drawn inside the window (a panel's bevels).
     virtual int FrameWidth() const { return 0; }
@@ -127,8 +129,8 @@ void SetListOwner(HWND list, Control::Native* n);
 // A window of the layer's form class.
 bool IsFormWindow(HWND h);
 
-// The answer to WM_GETOBJECT for a control with a name or description of its own for screen readers; 0 leaves
-// the answer to the system.
+// The answer to WM_GETOBJECT for a control with a name or description of its own for screen readers, or with a
+// protected text; 0 leaves the answer to the system.
 LRESULT AccessibleObject(Control::Native& n, WPARAM w, LPARAM l);
 
 // The program cannot run without its windows: a window the system does not create ends it, with a message.

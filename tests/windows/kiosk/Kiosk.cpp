@@ -15,6 +15,10 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,6 +122,113 @@ void DriveExit(const std::string& caption)
         plan.Keys("Return");
         plan.Type("2468");
         plan.Keys("Return");
+    });
+}
+
+// What the exit form's box showed and gave away each time its code was confirmed: the focused box itself, as the
+// system sees it, with the code just typed.
+struct CodeBox {
+    int confirmed = 0;
+    bool edit = true, password = true, protectedText = true, valueHidden = true, copyRefused = true;
+
+    void Look()
+    {
+        ++confirmed;
+        const HWND h = GetFocus();
+        wchar_t cls[16] = {};
+        GetClassNameW(h, cls, 16);
+        edit = edit && std::wstring(cls) == L"Edit";
+        password =
+            password && (GetWindowLongW(h, GWL_STYLE) & ES_PASSWORD) && SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0);
+        const std::wstring code = Typed(h);
+        LookAccessible(h, code);
+        Clip(L"до");
+        SendMessageW(h, EM_SETSEL, 0, -1);
+        SendMessageW(h, WM_COPY, 0, 0);
+        copyRefused = copyRefused && !code.empty() && Clipped() == L"до";
+    }
+
+private:
+    static std::wstring Typed(HWND h)
+    {
+        wchar_t text[32] = {};
+        GetWindowTextW(h, text, 32);
+        return text;
+    }
+    void LookAccessible(HWND h, const std::wstring& code)
+    {
+        IAccessible* object = nullptr;
+        if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&object))) ||
+            !object) {
+            protectedText = valueHidden = false;
+            return;
+        }
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT state;
+        VariantInit(&state);
+        protectedText = protectedText && object->get_accState(self, &state) == S_OK && state.vt == VT_I4 &&
+                        (state.lVal & STATE_SYSTEM_PROTECTED);
+        BSTR value = nullptr;
+        if (object->get_accValue(self, &value) == S_OK && value)
+            valueHidden = valueHidden && std::wstring(value).find(code) == std::wstring::npos;
+        SysFreeString(value);
+        object->Release();
+    }
+    static void Clip(const std::wstring& text)
+    {
+        if (!OpenClipboard(nullptr))
+            return;
+        EmptyClipboard();
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+            std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+            GlobalUnlock(memory);
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
+        }
+        CloseClipboard();
+    }
+    static std::wstring Clipped()
+    {
+        std::wstring text;
+        if (!OpenClipboard(nullptr))
+            return text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const wchar_t*>(GlobalLock(data));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text;
+    }
+};
+
+// "Выход" on the start form at once: the exit code, a wrong one and then the right one, goes into a masked box.
+void MaskedCode()
+{
+    Case("exit: the code is typed into a masked box", [](Faults& faults, const std::string& caption) {
+        KeptHandlers kept;
+        CodeBox box;
+        Drive(*Form1, caption, [](Plan& plan, int) { plan.ClickIn(Form1->Panel2, Form1->Button2); });
+        DriveExit(caption);
+        auto& ok = ExitForm->OkButton;
+        const auto okClick = ok.OnClick;
+        ok.OnClick = [&] {
+            box.Look();
+            okClick();
+        };
+        RunSession();
+        ok.OnClick = okClick;
+
+        faults.Expect("codes confirmed", box.confirmed, 2);
+        faults.Expect("the focus in an edit", box.edit);
+        faults.Expect("the password style", box.password);
+        faults.Expect("a protected text for screen readers", box.protectedText);
+        faults.Expect("no code in the accessible value", box.valueHidden);
+        faults.Expect("copying refused", box.copyRefused);
+        faults.Expect("the start form ended by the exit code", !Form1->Visible());
     });
 }
 
@@ -252,6 +363,7 @@ int main(int argc, char** argv)
     Kiosk kiosk(application, {true, 1, ExitCode});
     CreateForms(application);
     kiosk.FormsCreated();
+    MaskedCode();
     KeyThenNobody();
     NobodyOver("exit warning", false);
     // A questionnaire whose first question asks for text in its seventh row.
