@@ -64,6 +64,7 @@ int Check(const std::vector<std::string>& args)
     SameAnswerFinder sameAnswers;
     std::size_t flagged = 0;
     FileIdentities identities;
+    identities.Reserve(files.size());
     {
         Progress progress("Проверка", files.size());
         std::string bytes;
@@ -72,8 +73,8 @@ int Check(const std::vector<std::string>& args)
             const bool read = ReadAndCheck(file, bytes, checked);
             progress.Advance();
             // A save cut short is no respondent of its own: the program makes it a result file at its next start.
-            if (const std::string* earlier = read && !file.Partial ? identities.Add(file, bytes) : nullptr) {
-                summary.AddRepeat(file, *earlier);
+            if (const InputFile* earlier = read && !file.Partial ? identities.Add(file, bytes) : nullptr) {
+                summary.AddRepeat(file, earlier->Shown());
                 continue;
             }
             summary.Add(file, checked);
@@ -81,7 +82,7 @@ int Check(const std::vector<std::string>& args)
                 continue;
             const std::vector<std::string> flags = sameAnswers.Flags(checked);
             for (const std::string& flag : flags)
-                summary.Note(file.Shown + ": замечание: " + flag + " (файл не исключается)\n");
+                summary.Note(file.Shown() + ": замечание: " + flag + " (файл не исключается)\n");
             flagged += !flags.empty();
         }
     }

@@ -34,11 +34,14 @@ void CheckSummary::Print(const std::string& name, int line, results::Severity se
 void CheckSummary::Add(const InputFile& file, const results::CheckedFile& checked)
 {
     if (file.Partial) {
-        Print(file.Shown, 0, results::Severity::Warning, PartialSaveMessage);
+        Print(file.Shown(), 0, results::Severity::Warning, PartialSaveMessage);
         ++partial_;
     }
-    for (const results::Problem& p : checked.problems)
-        Print(file.Shown, p.line, p.severity, p.message);
+    if (!checked.problems.empty()) {
+        const std::string shown = file.Shown();
+        for (const results::Problem& p : checked.problems)
+            Print(shown, p.line, p.severity, p.message);
+    }
     if (file.Partial)
         return;
     Counts& n = byCode_[checked.respondent.code];
@@ -55,7 +58,7 @@ void CheckSummary::Add(const InputFile& file, const results::CheckedFile& checke
 
 void CheckSummary::AddRepeat(const InputFile& file, const std::string& earlier)
 {
-    Print(file.Shown, 0, results::Severity::Warning,
+    Print(file.Shown(), 0, results::Severity::Warning,
           "тот же файл, что " + earlier + " (то же имя и то же содержимое): учтён один раз");
     ++repeats_;
 }

@@ -277,12 +277,12 @@ void Archive::Open()
 void Archive::Take(const InputFile& file, const std::string& bytes)
 {
     const std::string sha = Sha256Hex(bytes);
-    const std::string source = PathText(fs::absolute(file.Path).lexically_normal());
+    const std::string source = PathText(fs::absolute(file.Path()).lexically_normal());
     if (recorded_.count({source, sha})) {
         ++Known;
         return;
     }
-    const std::pair identity(IdentityName(file.Path), sha);
+    const std::pair identity(file.Name(), sha);
     if (const auto same = identities_.find(identity); same != identities_.end()) {
         // The same file again; or one an earlier run copied and was stopped before it listed it.
         if (indexed_.insert(same->second).second)
@@ -443,13 +443,13 @@ int Collect(const std::vector<std::string>& args)
         std::string bytes, reason;
         for (const InputFile& file : files) {
             progress.Advance();
-            if (!ReadResultFile(file.Path, bytes, reason)) {
-                problems += "Не удалось прочитать файл " + file.Shown + ": " + reason + "\n";
+            if (!ReadResultFile(file.Path(), bytes, reason)) {
+                problems += "Не удалось прочитать файл " + file.Shown() + ": " + reason + "\n";
                 ++unreadable;
                 continue;
             }
             if (file.Partial)
-                partial += "Незавершённое сохранение: " + file.Shown + "\n";
+                partial += "Незавершённое сохранение: " + file.Shown() + "\n";
             into.Take(file, bytes);
         }
         into.Flush();

@@ -6,8 +6,9 @@
 
 #include "survey-results/commands/Inputs.h"
 
+#include <array>
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,12 @@ struct SameBytesGroup {
 
 class FileIdentities {
 public:
+    // Room for this many files, read or not.
+    void Reserve(std::size_t files);
     // Counts a file read with its bytes. When a file of the same name and bytes was counted before, the file is
-    // that one again and the earlier one's shown path is returned (the caller reads it once); otherwise
-    // nothing.
-    const std::string* Add(const InputFile& file, std::string_view bytes);
+    // that one again and the earlier one is returned (the caller reads it once); otherwise nothing. The file is
+    // kept by its address: it lives as long as this.
+    const InputFile* Add(const InputFile& file, std::string_view bytes);
 
     // The groups of files with the same bytes under different names, in the order of their first files.
     std::vector<SameBytesGroup> SameContentGroups() const;
@@ -33,16 +36,19 @@ public:
     std::size_t SameContentFiles() const;
 
 private:
+    static constexpr std::uint32_t None = 0xFFFFFFFF;
+    // A file with bytes of its own, or under a name of its own: a million are held at once.
     struct Entry {
-        std::string Name, Shown;
+        std::array<unsigned char, 32> Sha; // SHA-256 of the bytes
+        std::uint32_t Next = None;         // the next file with the same bytes under another name
+        const InputFile* File = nullptr;
     };
-    struct Group {
-        std::size_t First = 0; // the order of its first file
-        std::vector<Entry> Files;
-        bool Named = false; // more than one name
-    };
-    std::map<std::string, Group> bySha_;
-    std::size_t added_ = 0;
+    std::uint32_t& Slot(const std::array<unsigned char, 32>& sha);
+    void Grow();
+
+    std::vector<Entry> entries_;       // in the order they were added
+    std::vector<std::uint32_t> slots_; // open addressing by the bytes' SHA: the first entry of each, or None
+    std::size_t distinct_ = 0;         // bytes of their own: the slots in use
 };
 
 // The file's name, the part of its identity besides its bytes.

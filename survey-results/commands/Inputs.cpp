@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #ifdef _WIN32
 #include <cstdio>
@@ -55,7 +56,60 @@ std::string TooLarge(std::uintmax_t size)
            " МБ): это не файл результатов, они не больше нескольких килобайт";
 }
 
+// a + b against c + d, as the joined strings compare.
+int CompareJoined(std::string_view a, std::string_view b, std::string_view c, std::string_view d)
+{
+    for (;;) {
+        if (a.empty()) {
+            if (b.empty())
+                return c.empty() && d.empty() ? 0 : -1;
+            a = std::exchange(b, {});
+            continue;
+        }
+        if (c.empty()) {
+            if (d.empty())
+                return 1;
+            c = std::exchange(d, {});
+            continue;
+        }
+        const std::size_t n = std::min(a.size(), c.size());
+        if (const int order = a.substr(0, n).compare(c.substr(0, n)))
+            return order;
+        a.remove_prefix(n);
+        c.remove_prefix(n);
+    }
+}
+
+// The file `path` listed in `folder`, shown as `shown`. Its folder is `here` when the file's name is the end of what
+// is shown and reads back as the same name; `here` becomes a new folder when its shown path differs. Otherwise the
+// file keeps its own path and shown path.
+InputFile FileIn(std::shared_ptr<const InputFolder>& here, const fs::path& folder, const fs::path& path,
+                 std::string shown, bool partial)
+{
+    const fs::path name = path.filename();
+    std::string utf8 = PathText(name);
+    if (shown.size() > utf8.size() && std::string_view(shown).ends_with(utf8) &&
+        PathFromUtf8(utf8).native() == name.native() && (folder / name).native() == path.native()) {
+        shown.resize(shown.size() - utf8.size());
+        if (!here || here->Shown != shown)
+            here = std::make_shared<const InputFolder>(InputFolder{folder, std::move(shown)});
+        return InputFile(here, std::move(utf8), partial);
+    }
+    return InputFile(std::make_shared<const InputFolder>(InputFolder{path, {}, true}), std::move(shown), partial);
+}
+
 } // namespace
+
+fs::path InputFile::Path() const { return folder_->IsFile ? folder_->Path : folder_->Path / PathFromUtf8(name_); }
+
+std::string InputFile::Name() const { return folder_->IsFile ? PathText(folder_->Path.filename()) : name_; }
+
+bool operator<(const InputFile& a, const InputFile& b)
+{
+    if (a.folder_ == b.folder_)
+        return a.name_ < b.name_;
+    return CompareJoined(a.folder_->Shown, a.name_, b.folder_->Shown, b.name_) < 0;
+}
 
 bool IsResultFileName(const fs::path& path) { return EndsWithDat(PathText(path.extension())); }
 
@@ -86,7 +140,8 @@ FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOpti
             throw Failure("Нет такого файла или папки: " + ShownText(given));
         if (!fs::is_directory(status)) {
             // A file named by the user is read whatever its name.
-            found.push_back({root, ShownText(given), options.Partial && IsPartialSaveName(root)});
+            found.emplace_back(std::make_shared<const InputFolder>(InputFolder{root, {}, true}), ShownText(given),
+                               options.Partial && IsPartialSaveName(root));
             continue;
         }
         std::string prefix = given;
@@ -109,6 +164,7 @@ FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOpti
             if (!entered.insert(ec ? folder : real).second)
                 continue;
             const std::string shownFolder = folder == root ? given : shownOf(folder);
+            std::shared_ptr<const InputFolder> here;
             fs::directory_iterator it(folder, ec);
             if (ec) {
                 problems += FolderError(shownFolder, ec);
@@ -137,7 +193,7 @@ FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOpti
                     continue;
                 const bool partial = options.Partial && IsPartialSaveName(entry.path());
                 if (partial || IsResultFileName(entry.path()))
-                    found.push_back({entry.path(), ShownText(shownOf(entry.path())), partial});
+                    found.push_back(FileIn(here, folder, entry.path(), ShownText(shownOf(entry.path())), partial));
                 linked = linked || link;
             }
             if (ec) {
@@ -148,7 +204,7 @@ FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOpti
     }
     if (!problems.empty())
         console::Err(problems);
-    std::sort(found.begin(), found.end(), [](const InputFile& a, const InputFile& b) { return a.Shown < b.Shown; });
+    std::sort(found.begin(), found.end());
     if (paths.size() < 2 && !linked)
         return result;
     // The same file reached through two arguments or through a link counts once.
@@ -157,7 +213,7 @@ FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOpti
     unique.reserve(found.size());
     for (InputFile& file : found) {
         std::error_code ec;
-        if (seen.insert(fs::weakly_canonical(file.Path, ec)).second)
+        if (seen.insert(fs::weakly_canonical(file.Path(), ec)).second)
             unique.push_back(std::move(file));
     }
     found = std::move(unique);
@@ -265,7 +321,7 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason
 bool ReadAndCheck(const InputFile& file, std::string& bytes, results::CheckedFile& checked)
 {
     std::string reason;
-    if (ReadResultFile(file.Path, bytes, reason)) {
+    if (ReadResultFile(file.Path(), bytes, reason)) {
         checked = results::CheckResultFile(std::string_view(bytes));
         return true;
     }

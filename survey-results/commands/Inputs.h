@@ -6,15 +6,44 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace survey {
 
-struct InputFile {
+// A folder the files were found in, shared by its files: its path, and the shown path of its files up to their
+// names.
+struct InputFolder {
     std::filesystem::path Path;
-    std::string Shown;    // the path as the user gave it, joined with the rest, as the tool shows names (ShownText)
+    std::string Shown;
+    bool IsFile = false; // the path is the file's own: a file named by the user, or a name kept as it is
+};
+
+// One result file. A million of them are held at once, so a file keeps its folder shared and its name once.
+class InputFile {
+public:
+    // A file `name` (as shown, and in UTF-8 the name on the disk) in the folder; or, when the folder IsFile, the
+    // folder's file itself shown as `name`.
+    InputFile(std::shared_ptr<const InputFolder> folder, std::string name, bool partial)
+        : folder_(std::move(folder)), name_(std::move(name)), Partial(partial)
+    {
+    }
+
+    std::filesystem::path Path() const;
+    // The path as the user gave it, joined with the rest, as the tool shows names (ShownText).
+    std::string Shown() const { return folder_->Shown + name_; }
+    // The file's name in UTF-8 (IdentityName of its path), the part of its identity besides its bytes.
+    std::string Name() const;
+    // In the order of their shown paths.
+    friend bool operator<(const InputFile& a, const InputFile& b);
+
+private:
+    std::shared_ptr<const InputFolder> folder_;
+    std::string name_;
+
+public:
     bool Partial = false; // a save cut short: "x.dat.part123456", the program's temporary file
 };
 

@@ -23,6 +23,7 @@ Survey ReadSurvey(const std::vector<InputFile>& files, const std::string& progre
     Survey survey;
     FileIdentities own;
     FileIdentities& known = identities ? *identities : own;
+    known.Reserve(files.size());
     std::string repeats, bytes;
     {
         Progress progress(progressLabel, files.size());
@@ -30,14 +31,14 @@ Survey ReadSurvey(const std::vector<InputFile>& files, const std::string& progre
             results::CheckedFile checked;
             const bool read = ReadAndCheck(file, bytes, checked);
             progress.Advance();
-            if (const std::string* earlier = read ? known.Add(file, bytes) : nullptr) {
-                repeats += "Повтор: " + file.Shown + " — тот же файл, что " + *earlier +
+            if (const InputFile* earlier = read ? known.Add(file, bytes) : nullptr) {
+                repeats += "Повтор: " + file.Shown() + " — тот же файл, что " + earlier->Shown() +
                            " (то же имя и то же содержимое): учтён один раз\n";
                 continue;
             }
             if (each)
                 each(file, checked);
-            AddFile(survey, file.Shown, checked);
+            AddFile(survey, file.Shown(), checked);
         }
     }
     if (!repeats.empty())

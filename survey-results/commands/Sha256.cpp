@@ -71,7 +71,7 @@ void Sha256::Add(std::string_view bytes)
     }
 }
 
-std::string Sha256::HexDigest()
+std::array<unsigned char, 32> Sha256::Digest()
 {
     const std::uint64_t bits = length_ * 8;
     buffer_[buffered_++] = 0x80;
@@ -87,19 +87,32 @@ std::string Sha256::HexDigest()
         buffer_[buffered_++] = static_cast<unsigned char>(bits >> (8 * i));
     Block(buffer_.data());
 
-    static constexpr char Hex[] = "0123456789abcdef";
+    std::array<unsigned char, 32> digest;
+    for (std::size_t i = 0; i < state_.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k)
+            digest[i * 4 + k] = static_cast<unsigned char>(state_[i] >> (24 - 8 * k));
+    return digest;
+}
+
+std::string Sha256::Hex(const std::array<unsigned char, 32>& digest)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
     std::string out;
-    for (std::uint32_t word : state_)
-        for (int shift = 28; shift >= 0; shift -= 4)
-            out += Hex[(word >> shift) & 0xF];
+    out.reserve(64);
+    for (unsigned char byte : digest) {
+        out += Digits[byte >> 4];
+        out += Digits[byte & 0xF];
+    }
     return out;
 }
 
-std::string Sha256Hex(std::string_view bytes)
+std::string Sha256Hex(std::string_view bytes) { return Sha256::Hex(Sha256Of(bytes)); }
+
+std::array<unsigned char, 32> Sha256Of(std::string_view bytes)
 {
     Sha256 hash;
     hash.Add(bytes);
-    return hash.HexDigest();
+    return hash.Digest();
 }
 
 } // namespace survey

@@ -12,8 +12,12 @@ class Sha256 {
 public:
     Sha256();
     void Add(std::string_view bytes);
+    // The digest as 32 bytes; the object is spent afterwards.
+    std::array<unsigned char, 32> Digest();
     // The digest as 64 lower-case hexadecimal digits; the object is spent afterwards.
-    std::string HexDigest();
+    std::string HexDigest() { return Hex(Digest()); }
+
+    static std::string Hex(const std::array<unsigned char, 32>& digest);
 
 private:
     void Block(const unsigned char* block);
@@ -25,5 +29,6 @@ private:
 };
 
 std::string Sha256Hex(std::string_view bytes);
+std::array<unsigned char, 32> Sha256Of(std::string_view bytes);
 
 } // namespace survey
