@@ -288,11 +288,12 @@ Row MakeRow(const Table& table, const std::string& file, const results::Responde
     Row row;
     row.File = file;
     row.Date = r.date;
-    row.Day = r.day;
-    row.Month = r.month;
-    row.Year = r.year;
-    row.Territory = r.territory;
-    row.Age = r.ageCode;
+    // A valid file's date has four digits of the year, its territory and age codes two.
+    row.Day = static_cast<std::int16_t>(r.day);
+    row.Month = static_cast<std::int16_t>(r.month);
+    row.Year = static_cast<std::int16_t>(r.year);
+    row.Territory = static_cast<std::int16_t>(r.territory);
+    row.Age = static_cast<std::int16_t>(r.ageCode);
     row.Numbers.assign(static_cast<std::size_t>(table.NumberSlots), NotGiven);
     row.Texts.resize(static_cast<std::size_t>(table.TextSlots));
     for (const Variable& v : table.Variables)

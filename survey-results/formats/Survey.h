@@ -6,6 +6,7 @@
 #include "results/ResultFile.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -55,12 +56,13 @@ struct Variable {
 inline constexpr std::int16_t NotGiven = -1;
 inline constexpr std::int16_t Ambiguous = -2;
 
+// One respondent; a million of them are held at once.
 struct Row {
     std::string File;
     std::string Date;
-    int Day = 0, Month = 0, Year = 0;
-    int Territory = 0;
-    int Age = 0;
+    std::int16_t Day = 0, Month = 0, Year = 0;
+    std::int16_t Territory = 0;
+    std::int16_t Age = 0;
     std::vector<std::int16_t> Numbers;
     std::vector<std::u16string> Texts;
 };
@@ -77,7 +79,7 @@ struct Table {
     const Questionnaire* Source = nullptr;
     std::vector<Variable> Variables; // the header variables, then the answers in record order
     int NumberSlots = 0, TextSlots = 0;
-    std::vector<Row> Rows;
+    std::deque<Row> Rows;      // grows without moving the rows, which a vector would double
     std::vector<Place> Places; // by (question - 1) * AnswerRowCount + row - 1
 
     const Place* PlaceOf(int question, int row) const;
