@@ -28,10 +28,12 @@ inline constexpr Color Navy = 0x000080;
 inline constexpr Color Blue = 0x0000FF;
 inline constexpr Color SkyBlue = 0xA6CAF0;
 } // namespace colors
-// What the backends draw themselves: a check box's border (4.5:1 against white; 3:1 when disabled) and the
-// keyboard focus (a ring of two pixels, 5:1 against white and the buttons' face, unlike any button's frame).
+// What the backends draw themselves: a check box's and a combo box's border (4.5:1 against white; 3:1 when
+// disabled), a disabled combo box's text (grey, not its own colour, yet 6:1 against its face) and the keyboard
+// focus (a ring of two pixels, 5:1 against white and the buttons' face, unlike any button's frame).
 inline constexpr Color BoxBorderColour = 0x767676;
 inline constexpr Color DisabledBorderColour = 0x949494;
+inline constexpr Color DisabledTextColour = 0x595959;
 inline constexpr Color FocusColour = 0xC0392B;
 // The system colour for 3-D highlights (white in the usual scheme).
 Color SystemHighlight3D();

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -94,6 +95,35 @@ void Paste(QWidget* widget, const QString& text)
 QString Opened(const QString& caption, const QString& memo, const QString& ticked)
 {
     return caption + " | " + memo + " | " + ticked;
+}
+
+// The rows of an image that hold ink: from its first to its last row that differs from its top left pixel.
+std::pair<int, int> InkRows(const QImage& image)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// A label's text as it would be drawn with room enough: its lines at the label's width, the label's font.
+QImage TextWithRoom(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
+    QImage image(label->width(), needed.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(label->font());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 10, label->width(), needed.height()), Qt::TextWordWrap, label->text());
+    return image;
 }
 
 } // namespace
@@ -805,6 +835,46 @@ private slots:
 
     // The notice of the longest answer fits between the memo and the buttons and is hidden again when the
     // dialog opens next.
+    // An answer's label that wraps to a second line shows both lines whole, at every screen of the satisfaction
+    // questionnaires, where the row keeps its place: its label's middle and its box and check box where they are.
+    // A label of more lines shows its first two whole.
+    void twoLineLabelsWhole_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code : {10, 11, 12, 13, 14, 16, 17, 18})
+            QTest::addRow("code %d", code) << code;
+    }
+    void twoLineLabelsWhole()
+    {
+        QFETCH(int, code);
+        Screen screen(code);
+        int twoLines = 0;
+        for (int question = 0; question <= LastQuestion; ++question) {
+            Screen::GoTo(question);
+            for (int k = 1; k <= AnswerRowCount; ++k) {
+                auto* label = Widget<QLabel>(AnswersForm->Answer(k));
+                if (!label->isVisible())
+                    continue;
+                const QImage room = TextWithRoom(label);
+                const auto [roomFirst, roomLast] = InkRows(room);
+                const int lineSpacing = QFontMetrics(label->font()).lineSpacing();
+                if (roomLast - roomFirst < lineSpacing)
+                    continue; // one line
+                ++twoLines;
+                const QByteArray where = "question " + QByteArray::number(question + 1) + ", row " +
+                                         QByteArray::number(k) + ": " + label->text().toUtf8();
+                const ui::Rect placed = AnswersForm->Answer(k).Bounds();
+                QCOMPARE(placed.Height, 25);
+                QVERIFY2(qAbs(label->geometry().center().y() - (placed.Top + 12)) <= 1, where);
+                // The first two lines' ink, none cut off at the label's top or bottom.
+                const auto [twoFirst, twoLast] = InkRows(room.copy(0, 0, room.width(), 10 + 2 * lineSpacing));
+                const QImage grabbed = label->grab().toImage();
+                const auto [first, last] = InkRows(grabbed);
+                QVERIFY2(first >= 0 && last - first == twoLast - twoFirst, where);
+            }
+        }
+        QVERIFY(twoLines > 0);
+    }
     void limitNoticeFitsTheDialog()
     {
         auto* label = Widget<QLabel>(OtvetForm->LimitLabel);

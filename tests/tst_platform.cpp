@@ -771,7 +771,7 @@ private slots:
         QCOMPARE(int(sheet.mouseUps.size()), 1);
     }
 
-    // A disabled control is drawn in the system's disabled colours, whatever text colour it was given.
+    // A disabled control is drawn in the disabled grey, whatever text colour it was given.
     void disabledControlLooksDisabled_data()
     {
         QTest::addColumn<bool>("colourFirst");
@@ -790,9 +790,8 @@ private slots:
             sheet.Combo.SetTextColor(ui::colors::Navy);
         QVERIFY(sheet.ShowActive());
         auto* combo = Widget<QComboBox>(sheet.Combo);
-        const QPalette system = QApplication::palette(combo);
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            QCOMPARE(combo->palette().color(QPalette::Disabled, role), system.color(QPalette::Disabled, role));
+            QCOMPARE(combo->palette().color(QPalette::Disabled, role).rgb(), testing::ToRgb(ui::DisabledTextColour));
         QCOMPARE(NavyPixels(combo->grab().toImage()), 0);
         sheet.Combo.SetEnabled(true);
         QVERIFY(NavyPixels(combo->grab().toImage()) > 0);

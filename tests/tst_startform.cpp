@@ -16,9 +16,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 #include <map>
 
 using namespace Qt::StringLiterals;
+using testing::ContrastRatio;
 using testing::PickItem;
 using testing::Q;
 using testing::ResultLineTexts;
@@ -203,6 +206,7 @@ private slots:
 
     void editionAfterShow();
     void formLayout();
+    void lockedBoxesReadable();
     void focusOrder();
     void changeRule_data();
     void changeRule();
@@ -330,6 +334,51 @@ void StartFormTest::formLayout()
          {&Form1->TerrBox, &Form1->AnketaBox, &Form1->CategorBox, &Form1->YearsBox, &Form1->KinderGardenBox})
         QVERIFY(!Widget<QComboBox>(*box)->isEditable());
     QVERIFY(Form1->Image1.HasPicture());
+}
+
+// The edition's boxes are locked and look it (grey, not navy), yet the respondent reads them to check the edition:
+// their text stands out from their face by 4.5:1 and their border from the form around them by 3:1.
+void StartFormTest::lockedBoxesReadable()
+{
+    const QImage form = Widget(*Form1)->grab().toImage();
+    for (ui::ComboBox* box : {&Form1->AnketaBox, &Form1->CategorBox}) {
+        QWidget* w = Widget(*box);
+        const QRect r(w->mapTo(Widget(*Form1), QPoint(0, 0)), w->size());
+        const QString name = w->objectName();
+        // The face is the commonest colour inside the frame, the text the one farthest from it; the arrow's part
+        // at the right is left out.
+        std::map<QRgb, int> counts;
+        for (int y = r.top() + 3; y < r.bottom() - 2; ++y)
+            for (int x = r.left() + 3; x < r.right() - 24; ++x)
+                ++counts[form.pixel(x, y)];
+        const QRgb face = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+        double text = 1;
+        int navy = 0;
+        for (const auto& [colour, count] : counts) {
+            text = std::max(text, ContrastRatio(colour, face));
+            const QColor c(colour);
+            navy += c.blue() >= 90 && c.red() <= 60 && c.green() <= 60;
+        }
+        QVERIFY2(navy == 0, qPrintable(name + u" shows navy text while locked"_s));
+        QVERIFY2(text >= 4.5, qPrintable(name + u": text %1:1"_s.arg(text)));
+        // The border: on each side, the best step from the form's colour just outside to the box's edge.
+        const QPoint middle = r.center();
+        const std::pair<QPoint, QPoint> sides[] = {
+            {{middle.x(), r.top() - 2}, {0, 1}},
+            {{middle.x(), r.bottom() + 2}, {0, -1}},
+            {{r.left() - 2, middle.y()}, {1, 0}},
+            {{r.right() + 2, middle.y()}, {-1, 0}},
+        };
+        for (const auto& [outside, inward] : sides) {
+            double border = 1;
+            for (int step = 2; step <= 4; ++step)
+                border = std::max(border, ContrastRatio(form.pixel(outside), form.pixel(outside + inward * step)));
+            QVERIFY2(border >= 3,
+                     qPrintable(name + u": border %1:1 at %2,%3"_s.arg(border).arg(outside.x()).arg(outside.y())));
+        }
+    }
 }
 
 void StartFormTest::focusOrder()

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QPainter>
 
 namespace ui {
 
@@ -15,7 +16,15 @@ namespace {
 // the list is first needed instead: when it opens, or when the box is measured.
 class ComboWidget : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    // A disabled box shows its item in grey, not in its own colour, so that it looks disabled, but dark enough
+    // to be read: the edition's locked boxes tell the respondent which questionnaire this is.
+    explicit ComboWidget(QWidget* parent) : QComboBox(parent)
+    {
+        QPalette p = palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, ToQColor(DisabledTextColour));
+        setPalette(p);
+    }
     void showPopup() override
     {
         PassFontOn();
@@ -33,6 +42,14 @@ public:
     }
 
 protected:
+    // A border that stands out from the form around the box, as the style's pale frame does not.
+    void paintEvent(QPaintEvent* e) override
+    {
+        QComboBox::paintEvent(e);
+        QPainter p(this);
+        p.setPen(ToQColor(isEnabled() ? BoxBorderColour : DisabledBorderColour));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     void changeEvent(QEvent* e) override
     {
         if (e->type() == QEvent::FontChange && !List()) {

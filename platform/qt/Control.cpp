@@ -33,16 +33,22 @@ double ScaleOf(const QWidget* w)
 // Edges are scaled, not sizes, so that controls that meet at 1 meet at every scale.
 int Edge(int layer, double scale) { return static_cast<int>(std::lround(layer * scale)); }
 
-void ApplyLayerGeometry(QWidget* w, double scale)
+QRect ScaledPlace(const QWidget* w, double scale)
 {
     const QRect r = w->property(LayerRectProperty).toRect();
     const int left = Edge(r.left(), scale), top = Edge(r.top(), scale);
+    return {left, top, Edge(r.left() + r.width(), scale) - left, Edge(r.top() + r.height(), scale) - top};
+}
+
+void ApplyLayerGeometry(QWidget* w, double scale)
+{
+    const QRect place = ScaledPlace(w, scale);
     if (w->property(LayerAutoSizeProperty).toBool()) {
-        w->move(left, top);
+        w->move(place.topLeft());
         w->adjustSize();
         return;
     }
-    w->setGeometry(left, top, Edge(r.left() + r.width(), scale) - left, Edge(r.top() + r.height(), scale) - top);
+    w->setGeometry(place);
 }
 
 void ApplyLayerFont(QWidget* w, double scale)
@@ -59,6 +65,8 @@ std::unique_ptr<Control::Native> Place(QWidget* w, Rect r)
     w->show();
     return std::make_unique<Control::Native>(w);
 }
+
+QRect LayerPlace(const QWidget* w) { return ScaledPlace(w, ScaleOf(w)); }
 
 Rect LayerGeometry(const QWidget* w)
 {

@@ -26,6 +26,7 @@ std::unique_ptr<Control::Native> Place(QWidget* w, Rect r);
 // shows them scaled down by its layout scale (FormWindow::scale), its fonts with them. A control's place as the
 // layer gave it, and its place on its form at the form's scale.
 Rect LayerGeometry(const QWidget* w);
+QRect LayerPlace(const QWidget* w);
 void SetLayerGeometry(QWidget* w, Rect r);
 // The size of a control's or a form's inside in the layer's pixels.
 Rect LayerInside(const QWidget* w);
