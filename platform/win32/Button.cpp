@@ -1,6 +1,9 @@
 // Push buttons: the default button, and what pressing one does to its form.
 #include "platform/win32/Forms.h"
+#include "platform/win32/Paint.h"
 #include "platform/win32/Text.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -38,6 +41,28 @@ public:
             return false;
         ButtonHooks::Clicked(owner_);
         return true;
+    }
+
+    // The focus shows as a ring of two pixels inside the button's edge, in a colour no button's frame has: the
+    // system marks the default button with a frame and the focused one with a dotted rectangle that the form hides
+    // until a key is pressed, the two hard to tell apart.
+    LRESULT CustomDraw(const NMCUSTOMDRAW& draw) override
+    {
+        if (draw.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYPOSTPAINT;
+        if (draw.dwDrawStage == CDDS_POSTPAINT && GetFocus() == hwnd) {
+            RECT ring;
+            GetClientRect(hwnd, &ring);
+            const int inset = std::max(3, Scaled(*this, 3)), width = std::max(2, Scaled(*this, 2));
+            InflateRect(&ring, -inset, -inset);
+            HBRUSH brush = CreateSolidBrush(ToColorRef(FocusColour));
+            for (int i = 0; i < width; ++i) {
+                FrameRect(draw.hdc, &ring, brush);
+                InflateRect(&ring, -1, -1);
+            }
+            DeleteObject(brush);
+        }
+        return CDRF_DODEFAULT;
     }
 
 private:

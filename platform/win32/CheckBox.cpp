@@ -1,6 +1,9 @@
 // Check boxes: the mouse-up handler runs on every release of a mouse button pressed on the box.
 #include "platform/win32/Paint.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -45,11 +48,6 @@ public:
             break;
         case WM_KEYUP:
             return KeyUp(m, w, l);
-        case WM_PAINT: {
-            const LRESULT r = Default(m, w, l);
-            PaintFocus();
-            return r;
-        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_UPDATEUISTATE: {
@@ -76,17 +74,54 @@ private:
         return r;
     }
 
-    // A box without text gets no focus rectangle from the system, which draws it around the text: the box draws
-    // one around itself, unless the window hides focus cues until the keyboard is used.
-    void PaintFocus()
+    // The system's box has the size of the screen's resolution, which a form laid out smaller to fit its screen
+    // does not give the control: the box is drawn at the control's size instead, 13 of its 17 pixels, with a
+    // border that stands out from what is around it and a ring around it while it has the focus, from the first
+    // moment, not only once a key was pressed.
+    LRESULT CustomDraw(const NMCUSTOMDRAW& draw) override
     {
-        if (GetFocus() != hwnd || (SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS))
-            return;
-        RECT r;
-        GetClientRect(hwnd, &r);
-        HDC dc = GetDC(hwnd);
-        DrawFocusRect(dc, &r);
-        ReleaseDC(hwnd, dc);
+        if (draw.dwDrawStage != CDDS_PREPAINT)
+            return CDRF_DODEFAULT;
+        HDC dc = draw.hdc;
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, EffectiveBrush(this));
+        const double unit = std::min(client.right, client.bottom) / 17.0; // a pixel of the layout
+        const auto px = [unit](double layout) { return static_cast<int>(std::lround(layout * unit)); };
+        const int side = px(13);
+        const RECT box{(client.right - side) / 2, (client.bottom - side) / 2, (client.right - side) / 2 + side,
+                       (client.bottom - side) / 2 + side};
+        if (GetFocus() == hwnd) {
+            RECT ring = box;
+            InflateRect(&ring, px(2), px(2));
+            Fill(dc, ring, FocusColour);
+        }
+        const LRESULT state = SendMessageW(hwnd, BM_GETSTATE, 0, 0);
+        const int line = std::max(1, px(1));
+        Fill(dc, box, IsWindowEnabled(hwnd) ? BoxBorderColour : DisabledBorderColour);
+        RECT face = box;
+        InflateRect(&face, -line, -line);
+        Fill(dc, face, (state & BST_PUSHED) ? 0xE0E0E0 : colors::White);
+        if (state & BST_CHECKED) {
+            const LOGBRUSH brush{BS_SOLID, ToColorRef(colors::Navy), 0};
+            HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+                                    static_cast<DWORD>(std::max(1, px(2))), &brush, 0, nullptr);
+            HGDIOBJ old = SelectObject(dc, pen);
+            const POINT tick[] = {{box.left + px(3), box.top + px(6.5)},
+                                  {box.left + px(5.5), box.top + px(9)},
+                                  {box.left + px(10), box.top + px(4)}};
+            Polyline(dc, tick, 3);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+        }
+        return CDRF_SKIPDEFAULT;
+    }
+
+    static void Fill(HDC dc, const RECT& r, Color colour)
+    {
+        HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
     }
 
     LRESULT Release(UINT m, WPARAM w, LPARAM l, unsigned bit, MouseButton button, bool systemHandles)

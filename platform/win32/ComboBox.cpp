@@ -60,7 +60,24 @@ public:
 
     // The open list, or null.
     HWND List() const { return list_; }
-    HBRUSH Colours(HDC dc) override { return FieldColours(*this, dc); }
+    HBRUSH Colours(HDC dc) override
+    {
+        if (IsWindowEnabled(hwnd))
+            return FieldColours(*this, dc);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return GetSysColorBrush(COLOR_BTNFACE);
+    }
+
+    // Over the system's painting: a border that stands out from the form around the box, as the system's sunken
+    // edge does not on white; and, while the box is disabled, its item in a grey dark enough to read rather than
+    // the system's pale one (the edition's locked boxes tell the respondent which questionnaire this is).
+    LRESULT Message(UINT m, WPARAM w, LPARAM l) override
+    {
+        const LRESULT r = Default(m, w, l);
+        if (m == WM_PAINT || m == WM_ENABLE)
+            PaintOver();
+        return r;
+    }
     bool ListOpen() const override { return SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
     bool Notified(WORD code) override
@@ -133,6 +150,35 @@ public:
     }
 
 private:
+    void PaintOver()
+    {
+        HDC dc = GetDC(hwnd);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const bool enabled = IsWindowEnabled(hwnd);
+        if (!enabled) {
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof(info);
+            if (GetComboBoxInfo(hwnd, &info)) {
+                RECT item = info.rcItem;
+                FillRect(dc, &item, GetSysColorBrush(COLOR_BTNFACE));
+                const int index = static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+                const std::wstring text = index < 0 ? std::wstring() : Wide(Item(index));
+                HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+                SetBkMode(dc, TRANSPARENT);
+                ::SetTextColor(dc, ToColorRef(DisabledTextColour));
+                item.left += 2;
+                DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &item,
+                          DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+                SelectObject(dc, old);
+            }
+        }
+        HBRUSH border = CreateSolidBrush(ToColorRef(enabled ? BoxBorderColour : DisabledBorderColour));
+        FrameRect(dc, &client, border);
+        DeleteObject(border);
+        ReleaseDC(hwnd, dc);
+    }
+
     ComboBox& owner_;
     HWND list_ = nullptr;
     // What happened since the person last settled on an item.

@@ -331,6 +331,8 @@ void Form::Show()
         c->ApplyPendingLayout();
     ShowWindow(f.hwnd, SW_SHOW);
     SetForegroundWindow(f.hwnd);
+    // The focus shows from the start, not only once the keyboard has been used.
+    SendMessageW(f.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     if (!ContainsFocus(f.hwnd) || GetFocus() == f.hwnd)
         RestoreFocus(f);
     UpdateWindow(f.hwnd);

@@ -57,6 +57,53 @@ public:
     {
         PaintedWindow::FontChanged();
         AutoSize();
+        FitLines();
+    }
+
+    // A label made for one line whose text wraps to a second (an answer's label) shows both lines whole: its
+    // window grows about its middle to the height of the two lines, into the gaps beside it, while the label keeps
+    // its place and size as the layer gave them. Of a text of more lines it shows the first two, from the top. A
+    // grown label lies beneath those grown before it, so that where two grown neighbours meet, the upper one's
+    // lowest row shows rather than the top row of the one below, which holds no more than accents.
+    void FitLines()
+    {
+        if (autoSize)
+            return;
+        const Rect place = Scaled(*this, design);
+        int grow = 0;
+        if (wordWrap && verticalCentre) {
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ old = SelectObject(dc, EffectiveFont(this));
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            const int twoLines = 2 * metrics.tmHeight;
+            if (place.Height < twoLines) {
+                const std::wstring shown = WithCrLf(text);
+                RECT measured{0, 0, place.Width, 0};
+                DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &measured,
+                          DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+                grow = std::max(0, std::min<int>(measured.bottom, twoLines) - place.Height);
+            }
+            SelectObject(dc, old);
+            ReleaseDC(hwnd, dc);
+        }
+        growAbove_ = grow / 2;
+        growBelow_ = grow - grow / 2;
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&now), 2);
+        const RECT wanted{place.Left, place.Top - growAbove_, place.Left + place.Width,
+                          place.Top + place.Height + growBelow_};
+        if (!EqualRect(&now, &wanted))
+            SetWindowPos(hwnd, grow ? HWND_BOTTOM : nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
+                         wanted.bottom - wanted.top, (grow ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
+    }
+
+    // The label's place, without what its window has grown by.
+    Rect Bounds() const override
+    {
+        const Rect r = PaintedWindow::Bounds();
+        return growAbove_ || growBelow_ ? Rect{r.Left, design.Top, r.Width, design.Height} : r;
     }
 
     void ApplyPendingLayout() override
@@ -73,6 +120,7 @@ public:
 
 private:
     bool sizePending_ = false;
+    int growAbove_ = 0, growBelow_ = 0; // screen pixels the window reaches beyond the label's place
 
     void Paint(HDC dc) override
     {
@@ -119,6 +167,7 @@ void Label::SetCaption(const String& caption)
     l.text = caption;
     SetWindowTextW(l.hwnd, WithCrLf(caption).c_str());
     l.AutoSize();
+    l.FitLines();
     InvalidateRect(l.hwnd, nullptr, TRUE);
 }
 
@@ -127,6 +176,7 @@ void Label::SetAlignment(HAlign align, bool verticalCentre)
     auto& l = As<LabelWindow>(*this);
     l.align = align;
     l.verticalCentre = verticalCentre;
+    l.FitLines();
     InvalidateRect(l.hwnd, nullptr, TRUE);
 }
 
@@ -134,6 +184,7 @@ void Label::SetWordWrap(bool wrap)
 {
     auto& l = As<LabelWindow>(*this);
     l.wordWrap = wrap;
+    l.FitLines();
     InvalidateRect(l.hwnd, nullptr, TRUE);
 }
 

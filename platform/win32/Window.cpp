@@ -276,6 +276,13 @@ LRESULT ContainerWindow::Message(UINT m, WPARAM w, LPARAM l)
         if (Native* c = NativeOf(reinterpret_cast<HWND>(l)))
             c->Settled();
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(l);
+        if (header->code == static_cast<UINT>(NM_CUSTOMDRAW))
+            if (Native* c = NativeOf(header->hwndFrom))
+                return c->CustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(l));
+        break;
+    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:

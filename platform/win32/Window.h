@@ -5,6 +5,8 @@
 #include "platform/Controls.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 // The form layer has a MessageBox of its own; the system's is called as MessageBoxW.
 #undef MessageBox
 
@@ -74,6 +76,9 @@ struct Control::Native {
     virtual bool Notified(WORD code);
     // The notifications of a gesture are all in (after SettledMessage).
     virtual void Settled() {}
+    // A stage of the system's painting of the control (NM_CUSTOMDRAW, from a button or a check box); the answer
+    // says what the system is to draw itself.
+    virtual LRESULT CustomDraw(const NMCUSTOMDRAW&) { return CDRF_DODEFAULT; }
 
     // What the form's keys ask of the focused control.
     virtual bool IsButton() const { return false; }   // Enter presses it

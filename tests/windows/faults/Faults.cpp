@@ -17,9 +17,11 @@
 #include "windows/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +104,92 @@ int NavyPixels(HWND h)
     for (COLORREF c : Pixels(h, width, height))
         navy += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) > 90 && GetBValue(c) < 180;
     return navy;
+}
+
+// WCAG 2.1's contrast ratio of two colours, 1 to 21.
+double ContrastRatio(COLORREF a, COLORREF b)
+{
+    const auto luminance = [](COLORREF c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+COLORREF Colour(ui::Color c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// The smallest rectangle around the pixels of a colour, or an empty one.
+RECT BoundsOf(const std::vector<COLORREF>& pixels, int width, COLORREF colour)
+{
+    RECT r{width, 1 << 20, -1, -1};
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] == colour) {
+            const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                 std::max<LONG>(r.bottom, y + 1)};
+        }
+    return r.right < 0 ? RECT{} : r;
+}
+
+// What is wrong with a ticked check box as drawn: its border must stand out from the background around it by 3:1,
+// and its navy mark lie inside the border; empty when it is right.
+std::string TickedBoxFault(HWND box)
+{
+    int width = 0, height = 0;
+    const std::vector<COLORREF> pixels = Pixels(box, width, height);
+    if (pixels.empty())
+        return "nothing drawn";
+    const RECT border = BoundsOf(pixels, width, Colour(ui::BoxBorderColour));
+    RECT mark{width, height, -1, -1};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const COLORREF c = pixels[i];
+        if (GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) > 90) {
+            const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+            mark = {std::min<LONG>(mark.left, x), std::min<LONG>(mark.top, y), std::max<LONG>(mark.right, x + 1),
+                    std::max<LONG>(mark.bottom, y + 1)};
+        }
+    }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (IsRectEmpty(&border))
+        return "no border of the border colour in the " + size + " box";
+    if (ContrastRatio(Colour(ui::BoxBorderColour), pixels[0]) < 3)
+        return "a border of less than 3:1 against the background";
+    if (mark.right < 0)
+        return "no mark in the ticked " + size + " box";
+    if (mark.left <= border.left || mark.top <= border.top || mark.right >= border.right ||
+        mark.bottom >= border.bottom)
+        return "the mark (" + std::to_string(mark.left) + "," + std::to_string(mark.top) + "-" +
+               std::to_string(mark.right) + "," + std::to_string(mark.bottom) + ") reaches out of its border (" +
+               std::to_string(border.left) + "," + std::to_string(border.top) + "-" + std::to_string(border.right) +
+               "," + std::to_string(border.bottom) + ") in the " + size + " box";
+    return {};
+}
+
+// Pixels of the focus ring's colour in a window.
+int FocusPixels(HWND h)
+{
+    int width = 0, height = 0, count = 0;
+    for (COLORREF c : Pixels(h, width, height))
+        count += c == Colour(ui::FocusColour);
+    return count;
+}
+
+// The rows of a window's pixels that hold anything but the colour of its top left pixel: the first and the last.
+std::pair<int, int> InkRows(const std::vector<COLORREF>& pixels, int width)
+{
+    int first = -1, last = -1;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] != pixels[0]) {
+            const int y = static_cast<int>(i) / width;
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return {first, last};
 }
 
 // A form with the button that ends the case.
@@ -187,6 +275,108 @@ void LabelShowsItsFirstLine()
         sheet.ShowModal();
         faults.Expect("the first line has ink", inked > 0);
         faults.Expect("pixels of the first line that differ", differing, 0);
+    });
+}
+
+// An answer's label of two lines shows both whole, where its row keeps its place (a row of the questionnaire: the
+// label at 31, 50, 430 x 25), as the text shows with room enough, even where the label of the row below has two
+// lines as well and reaches up into the gap between them.
+void LabelShowsTwoLines()
+{
+    Case("label: an answer of two lines shows both whole", [](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        sheet.SetClientSize(480, 240);
+        sheet.SetBackground(ui::colors::White);
+        const ui::String text =
+            u"способствует формированию самостоятельности, инициативы, развивает гражданские качества";
+        ui::Label label(sheet, "Answer", {31, 50, 430, 25}, text);
+        ui::Label below(sheet, "Below", {31, 79, 430, 25}, text);
+        for (ui::Label* l : {&label, &below}) {
+            l->SetFont({u"MS Sans Serif", 13});
+            l->SetTextColor(ui::colors::Navy);
+            l->SetAlignment(ui::HAlign::Left, true);
+            l->SetWordWrap(true);
+        }
+        std::pair<int, int> shown{-1, -1}, room{-1, -1};
+        sheet.Next.OnClick = [&] {
+            int w = 0, h = 0;
+            const std::vector<COLORREF> pixels = Pixels(WindowOf(sheet, label), w, h);
+            shown = InkRows(pixels, w);
+            HDC screen = GetDC(nullptr);
+            HDC memory = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, 430, 200);
+            HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+            HFONT font =
+                CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+            HGDIOBJ oldFont = SelectObject(memory, font);
+            RECT all{0, 0, 430, 200};
+            FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            RECT place{0, 10, 430, 200};
+            const std::wstring wide(text.begin(), text.end());
+            DrawTextW(memory, wide.c_str(), static_cast<int>(wide.size()), &place, DT_WORDBREAK | DT_NOPREFIX);
+            std::vector<COLORREF> reference;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 430; ++x)
+                    reference.push_back(GetPixel(memory, x, y));
+            room = InkRows(reference, 430);
+            SelectObject(memory, oldFont);
+            DeleteObject(font);
+            SelectObject(memory, oldBitmap);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+            ReleaseDC(nullptr, screen);
+        };
+        Drive(sheet, caption, [&](Plan& plan, int) { plan.Click(sheet.Next); });
+        sheet.ShowModal();
+        const ui::Rect placed = label.Bounds();
+        faults.Expect("the label's place",
+                      std::to_string(placed.Left) + " " + std::to_string(placed.Top) + " " +
+                          std::to_string(placed.Width) + " " + std::to_string(placed.Height),
+                      std::string("31 50 430 25"));
+        faults.Expect("the text has two lines", room.second - room.first > 13);
+        faults.Expect("rows of ink shown", shown.second - shown.first, room.second - room.first);
+    });
+}
+
+// The focus shows from the moment a form shows, before any key, as a ring unlike the default button's frame.
+void FocusShownFromTheStart()
+{
+    Case("focus: shown from the start, unlike the default button", [](Faults& faults, const std::string& caption) {
+        Sheet sheet;
+        sheet.Ends();
+        sheet.SetBackground(ui::colors::White);
+        ui::CheckBox box(sheet, "Box", {10, 24, 17, 17});
+        ui::Button other(sheet, "Other", {10, 120, 137, 33}, u"Предыдущий");
+        ui::Button standard(sheet, "Default", {160, 120, 137, 33}, u"Следующий");
+        for (ui::Button* b : {&other, &standard})
+            b->SetFont({u"MS Sans Serif", 13});
+        standard.SetDefault(true);
+        box.SetFocus();
+        int onBox = -1, onDefault = -1, onOther = -1, onOtherFocused = -1, onBoxAfter = -1;
+        // A right click on the box moves no focus and reveals none: the mouse-up handler looks at the form as it
+        // showed itself.
+        box.OnMouseUp = [&](ui::MouseButton) {
+            onBox = FocusPixels(WindowOf(sheet, box));
+            onDefault = FocusPixels(WindowOf(sheet, standard));
+            onOther = FocusPixels(WindowOf(sheet, other));
+            other.SetFocus();
+            UpdateWindow(WindowOf(sheet, other));
+            UpdateWindow(WindowOf(sheet, box));
+            onOtherFocused = FocusPixels(WindowOf(sheet, other));
+            onBoxAfter = FocusPixels(WindowOf(sheet, box));
+        };
+        Drive(sheet, caption, [&](Plan& plan, int) {
+            plan.Click(box, 3);
+            plan.Click(sheet.Next);
+        });
+        sheet.ShowModal();
+        faults.Expect("a ring on the focused box", onBox > 0);
+        faults.Expect("ring pixels on the default button", onDefault, 0);
+        faults.Expect("ring pixels on the other button", onOther, 0);
+        faults.Expect("a ring on the button once focused", onOtherFocused > 0);
+        faults.Expect("ring pixels on the box once it lost the focus", onBoxAfter, 0);
     });
 }
 
@@ -328,15 +518,16 @@ std::vector<std::string> LayoutOf(const ui::Form& form)
     return lines;
 }
 
-// Where a layout at a resolution differs from the one at 96 dots per inch scaled to it: every number of a line
-// (place, size, font height) is scaled, give or take what rounding and the font's own metrics make of it; a combo
-// box's height follows its font, with margins of its own.
-std::vector<std::string> LayoutDifferences(const std::vector<std::string>& at96, const std::vector<std::string>& other,
-                                           int dpi)
+// Where a layout differs from the one at 96 dots per inch scaled to it, form by form at the scale of that form's
+// client area (a form laid out at its screen's resolution, or smaller where that would not fit the screen): every
+// number of a line (place, size, font height) is scaled, give or take what rounding and the font's own metrics make
+// of it; a combo box's height follows its font, with margins of its own that do not grow with it.
+std::vector<std::string> LayoutDifferences(const std::vector<std::string>& at96, const std::vector<std::string>& other)
 {
     std::vector<std::string> differences;
     if (at96.size() != other.size())
         differences.push_back(std::to_string(other.size()) + " windows instead of " + std::to_string(at96.size()));
+    double scale = 1;
     for (std::size_t i = 0; i < at96.size() && i < other.size(); ++i) {
         std::istringstream a(at96[i]), b(other[i]);
         std::vector<std::string> wordsA, wordsB;
@@ -345,6 +536,8 @@ std::vector<std::string> LayoutDifferences(const std::vector<std::string>& at96,
         for (std::string w; b >> w;)
             wordsB.push_back(w);
         bool differs = wordsA.size() != wordsB.size();
+        if (!differs && wordsA[0] == "form")
+            scale = std::stod(wordsB[1]) / std::stod(wordsA[1]);
         const bool combo = wordsA.size() > 1 && wordsA[1] == "ComboBox";
         for (std::size_t k = 0; !differs && k < wordsA.size(); ++k) {
             const std::size_t slash = wordsA[k].find('/');
@@ -355,8 +548,8 @@ std::vector<std::string> LayoutDifferences(const std::vector<std::string>& at96,
                 differs = numberA != numberB;
                 continue;
             }
-            const int want = MulDiv(std::stoi(numberA), dpi, 96);
-            const int slack = combo && k == 5 ? want / 5 : 2 + want / 20;
+            const int want = static_cast<int>(std::lround(std::stoi(numberA) * scale));
+            const int slack = combo && k == 5 ? want / 4 : 2 + want / 20;
             differs = std::abs(std::stoi(numberB) - want) > slack;
         }
         if (differs)
@@ -392,7 +585,7 @@ void ResolutionChanges()
              };
              Drive(sheet, caption, [&](Plan& plan, int) { plan.Click(sheet.Next); });
              sheet.ShowModal();
-             for (const std::string& difference : LayoutDifferences(before, moved, 144))
+             for (const std::string& difference : LayoutDifferences(before, moved))
                  faults.Expect(difference, false);
              faults.Expect("back at 96 dots per inch", back == before);
          });
@@ -645,10 +838,33 @@ void DisabledComboLooksDisabled()
         combo.SetItemIndex(0);
         combo.SetTextColor(ui::colors::Navy);
         combo.SetEnabled(false);
+        sheet.SetBackground(ui::colors::White);
         int disabled = -1, enabled = -1;
+        double text = 0, border = 0;
         sheet.Next.OnClick = [&] {
             HWND h = FirstOfClass(sheet, L"ComboBox");
             disabled = NavyPixels(h);
+            // The face is the commonest colour inside the frame, the text the one farthest from it; the border
+            // is the box's edge, against the form's white, at the middle of each side.
+            int w = 0, hgt = 0;
+            const std::vector<COLORREF> pixels = Pixels(h, w, hgt);
+            std::map<COLORREF, int> counts;
+            for (int y = 3; y < hgt - 3; ++y)
+                for (int x = 3; x < w - 24; ++x)
+                    ++counts[pixels[static_cast<std::size_t>(y * w + x)]];
+            COLORREF face = 0;
+            int most = 0;
+            for (const auto& [colour, count] : counts)
+                if (count > most) {
+                    most = count;
+                    face = colour;
+                }
+            for (const auto& entry : counts)
+                text = std::max(text, ContrastRatio(entry.first, face));
+            border = 21;
+            for (const auto& [x, y] : {std::pair{w / 2, 0}, {w / 2, hgt - 1}, {0, hgt / 2}, {w - 1, hgt / 2}})
+                border =
+                    std::min(border, ContrastRatio(pixels[static_cast<std::size_t>(y * w + x)], RGB(255, 255, 255)));
             combo.SetEnabled(true);
             UpdateWindow(h);
             enabled = NavyPixels(h);
@@ -657,6 +873,8 @@ void DisabledComboLooksDisabled()
         sheet.ShowModal();
         faults.Expect("navy pixels while disabled", disabled, 0);
         faults.Expect("navy pixels once enabled", enabled > 0);
+        faults.Expect("text while disabled: " + std::to_string(text) + ":1", text >= 4.5);
+        faults.Expect("border while disabled: " + std::to_string(border) + ":1", border >= 3);
     });
 }
 } // namespace
@@ -666,8 +884,10 @@ extern const int EditionAnketaIndex = 3;
 extern const int EditionCategoryIndex = 2;
 
 // The program's three forms at the screen's resolution, shown one after the other (code 18 has a label taller than
-// its row, "Вопрос 9а.", row 2), kept in layout-DPI.txt. Beside the layout at 96 dots per inch, a layout at another
-// resolution is that one scaled, and no check box is smaller than the check mark the system draws in it.
+// its row, "Вопрос 9а.", row 2), kept in layout-DPI.txt, with the frame of each form on the screen in
+// frames-DPI.txt. Each form lies wholly inside the screen's work area, laid out no smaller than at 96 dots per inch;
+// the questionnaire's check boxes, ticked, show their marks inside their borders at the form's scale; and beside
+// the layout at 96 dots per inch, a layout at another resolution is that one scaled.
 int Layout()
 {
     AnketaCode = 18;
@@ -681,36 +901,72 @@ int Layout()
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    std::vector<std::string> layout;
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const std::string where = std::to_string(dpi) + " dots per inch on " + std::to_string(area.right - area.left) +
+                              "x" + std::to_string(area.bottom - area.top);
+    std::vector<std::string> layout, frames, faultsSeen;
     for (ui::Form* form : std::initializer_list<ui::Form*>{&start, &answers, &dialog}) {
         form->Show();
-        for (const std::string& line : LayoutOf(*form))
-            layout.push_back(line);
+        const std::vector<std::string> lines = LayoutOf(*form);
+        layout.insert(layout.end(), lines.begin(), lines.end());
+        const ui::String caption = form->Caption();
+        HWND top = FindWindowW(nullptr, std::wstring(caption.begin(), caption.end()).c_str());
+        RECT frame;
+        GetWindowRect(top, &frame);
+        const std::string placed = lines[0] + " frame " + std::to_string(frame.left) + " " + std::to_string(frame.top) +
+                                   " " + std::to_string(frame.right - frame.left) + " " +
+                                   std::to_string(frame.bottom - frame.top);
+        frames.push_back(placed);
+        if (frame.left < area.left || frame.top < area.top || frame.right > area.right || frame.bottom > area.bottom)
+            faultsSeen.push_back("outside the work area: " + placed);
+        if (form == &answers) {
+            CurrentQuestion = 8; // "Вопрос 9а.": five check boxes, the second 20 pixels high
+            answers.ShowQuestion();
+            for (int k = 1; k <= AnswerRowCount; ++k)
+                if (answers.AnswerRadio(k).Visible())
+                    answers.AnswerRadio(k).SetChecked(true);
+            answers.NextBut.SetFocus(); // the ring of a focused box hides the background around it
+            int boxes = 0;
+            for (HWND box : ChildWindows(answers)) {
+                if (!IsWindowVisible(box) || _wcsicmp(ClassOf(box).c_str(), L"Button") != 0 ||
+                    (GetWindowLongPtrW(box, GWL_STYLE) & BS_TYPEMASK) != BS_AUTOCHECKBOX)
+                    continue;
+                UpdateWindow(box);
+                const std::string fault = TickedBoxFault(box);
+                if (!fault.empty())
+                    faultsSeen.push_back("check box " + std::to_string(boxes + 1) + ": " + fault);
+                ++boxes;
+            }
+            if (boxes != 5)
+                faultsSeen.push_back(std::to_string(boxes) + " check boxes on \"Вопрос 9а.\" instead of 5");
+        }
         form->SetVisible(false);
     }
-    std::ofstream kept("layout-" + std::to_string(dpi) + ".txt", std::ios::binary);
-    for (const std::string& line : layout)
-        kept << line << '\n';
-    kept.close();
-    std::ifstream at96File("layout-96.txt", std::ios::binary);
-    if (dpi != 96 && at96File) {
-        std::vector<std::string> at96;
-        for (std::string line; std::getline(at96File, line);)
-            at96.push_back(line);
-        Case("layout at " + std::to_string(dpi) + " dots per inch", [&](Faults& faults, const std::string&) {
-            for (const std::string& difference : LayoutDifferences(at96, layout, dpi))
-                faults.Expect(difference, false);
-            const int glyph = GetSystemMetrics(SM_CXMENUCHECK);
-            for (const std::string& line : layout)
-                if (line.rfind("window CheckBox ", 0) == 0) {
-                    std::istringstream words(line.substr(16));
-                    int x = 0, y = 0, w = 0, h = 0;
-                    words >> x >> y >> w >> h;
-                    faults.Expect("the check mark (" + std::to_string(glyph) + " pixels) fits " + line,
-                                  w >= glyph && h >= glyph);
-                }
-        });
+    for (const auto& [name, lines] : {std::pair{"layout-", &layout}, {"frames-", &frames}}) {
+        std::ofstream kept(name + std::to_string(dpi) + ".txt", std::ios::binary);
+        for (const std::string& line : *lines)
+            kept << line << '\n';
     }
+    std::vector<std::string> at96;
+    std::ifstream at96File("layout-96.txt", std::ios::binary);
+    for (std::string line; dpi != 96 && std::getline(at96File, line);)
+        at96.push_back(line);
+    Case("layout at " + where, [&](Faults& faults, const std::string&) {
+        for (const std::string& fault : faultsSeen)
+            faults.Expect(fault, false);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            std::istringstream words(frames[i]);
+            std::string word;
+            int width = 0;
+            words >> word >> width;
+            const int designed[] = {481, 619, 393};
+            faults.Expect("not smaller than at 96 dots per inch: " + frames[i], width >= designed[i] - 1);
+        }
+        if (!at96.empty())
+            for (const std::string& difference : LayoutDifferences(at96, layout))
+                faults.Expect(difference, false);
+    });
     return driver::Finish();
 }
 
@@ -724,6 +980,8 @@ int main(int argc, char** argv)
         driver::Only = argv[1];
     FreeTextDialogLimit();
     LabelShowsItsFirstLine();
+    LabelShowsTwoLines();
+    FocusShownFromTheStart();
     for (const CloseCase& c : CloseCases)
         ListClosed(c);
     GivenFontsAndColours();

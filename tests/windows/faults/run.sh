@@ -5,7 +5,8 @@
 # the steps click, hover, listhover, key, type, wait, gone and hoverwindow, each case's outcome (pass or fail), "end".
 #
 # Usage: tests/windows/faults/run.sh [TEXT]
-#   without TEXT (or with "layout"), also the forms' layout at 96 and at 144 dots per inch (150 %), compared
+#   without TEXT (or with "layout"), also the forms' layout at 96 and at 144 dots per inch (150 %), compared, and
+#         on a screen of 1366 x 768 at 120, 144 and 192
 #   TEXT  runs only the cases whose name holds it
 #   ANKETA_WINDOWS_BUILD  the Windows build folder (default build/windows), with anketa-faults.exe built.
 #   ANKETA_FAULTS_KEEP    when set, the run's folder (log, Wine prefix, layouts) is kept and named at the end.
@@ -71,15 +72,32 @@ unlock
 if [ ! -L "$work/cases/39050707.dat" ] || [ "$(readlink "$work/cases/39050707.dat")" != nowhere ]; then
   fail "the dangling link 39050707.dat was replaced"
 fi
-if [ $# -eq 0 ] || [ "$1" = layout ]; then
-  # The forms at 96 dots per inch, then at 144 (150 %), where they are compared with those.
-  log "the layout at 96 dots per inch"
-  run_program "$work/layout" --layout
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+# resolution DPI: the screen's resolution for the next program, in dots per inch.
+resolution() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
     fail "could not set the resolution"
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  log "the layout at 144 dots per inch"
-  run_program "$work/layout" --layout
+}
+# layout FOLDER DPI: the forms' layout at that resolution, each form's frame logged.
+layout() {
+  resolution "$2"
+  log "the layout at $2 dots per inch"
+  run_program "$1" --layout
+  while IFS= read -r line; do log "  $line"; done <"$1/frames-$2.txt"
+}
+if [ $# -eq 0 ] || [ "$1" = layout ]; then
+  # The forms at 96 dots per inch, then at 144 (150 %), where they are compared with those.
+  layout "$work/layout" 96
+  layout "$work/layout" 144
+  # A laptop's screen of 1366 x 768 at 125, 150 and 200 %, where the forms at the screen's resolution would not
+  # fit: laid out smaller, inside the screen, and still the layout at 96 dots per inch scaled.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+  start_display 1366x768
+  mkdir -p "$work/laptop"
+  cp "$work/layout/layout-96.txt" "$work/laptop/"
+  for dpi in 120 144 192; do layout "$work/laptop" "$dpi"; done
 fi
 log "PASS"
