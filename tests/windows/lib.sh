@@ -225,6 +225,7 @@ move_to() {
 #   wait CAPTION         wait for a window with that caption
 #   gone CAPTION         wait until it has gone (and close it as its close box does when it stays)
 #   hoverwindow CAPTION  move the pointer onto the middle of that window
+#   shoot FILE           a picture of the whole screen, as FILE in the folder SHOT_FOLDER (the current one unless set)
 do_step() {
   local verb=$1 list w X Y WIDTH HEIGHT
   shift
@@ -258,6 +259,7 @@ do_step() {
       geometry "$w"
       move_to "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))"
       ;;
+    shoot) import -window root "${SHOT_FOLDER:-.}/$1" || fail "no picture of the screen" ;;
     *) fail "unknown step: $verb $*" ;;
   esac
   sleep 0.25

@@ -4,10 +4,11 @@
 // presses the form's "Дальше" (or the dialog's own button); the program then checks what it saw and writes the
 // case's outcome. The last line sums them up; the exit status is 1 when a case failed.
 //
-// Usage: anketa-faults [--layout | TEXT]
+// Usage: anketa-faults [--layout [--pictures] | TEXT]
 //   TEXT      runs only the cases whose name holds it
 //   --layout  no cases: shows the program's forms one after the other and writes, for each, the place, size and
-//             font of every window in it at the screen's resolution (run.sh compares two resolutions).
+//             font of every window in it at the screen's resolution (run.sh compares two resolutions); with
+//             --pictures, has a picture of the screen taken while the start form and the questionnaire are up.
 #include "engine/AnswerForm.h"
 #include "engine/Otvet.h"
 #include "platform/Dialogs.h"
@@ -888,7 +889,29 @@ extern const int EditionCategoryIndex = 2;
 // frames-DPI.txt. Each form lies wholly inside the screen's work area, laid out no smaller than at 96 dots per inch;
 // the questionnaire's check boxes, ticked, show their marks inside their borders at the form's scale; and beside
 // the layout at 96 dots per inch, a layout at another resolution is that one scaled.
-int Layout()
+// With pictures asked for: the driver takes one of the whole screen (do shoot FILE) while the form is up, and the
+// form is hidden once the file is there.
+void PictureOfScreen(const ui::Form& form, const std::string& file)
+{
+    const ui::String caption = form.Caption();
+    driver::Say("shown " + Utf8(std::wstring(caption.begin(), caption.end())));
+    driver::Say("do shoot " + file);
+    const DWORD start = GetTickCount();
+    std::error_code ec;
+    for (DWORD waited = 0; waited < 20000; waited = GetTickCount() - start) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) > 0)
+            break;
+        Sleep(50);
+    }
+    Sleep(500); // for the picture to be written whole
+}
+
+int Layout(bool pictures)
 {
     AnketaCode = 18;
     ResultLines = std::make_unique<std::vector<std::u16string>>();
@@ -908,6 +931,9 @@ int Layout()
     std::vector<std::string> layout, frames, faultsSeen;
     for (ui::Form* form : std::initializer_list<ui::Form*>{&start, &answers, &dialog}) {
         form->Show();
+        if (pictures && form != &dialog)
+            PictureOfScreen(*form,
+                            (form == &start ? "start-form-" : "questionnaire-") + std::to_string(dpi) + "dpi.png");
         const std::vector<std::string> lines = LayoutOf(*form);
         layout.insert(layout.end(), lines.begin(), lines.end());
         const ui::String caption = form->Caption();
@@ -975,7 +1001,7 @@ int main(int argc, char** argv)
     ui::Application application(argc, argv);
     driver::Log.open("faults.log", std::ios::binary | std::ios::trunc);
     if (argc > 1 && std::string(argv[1]) == "--layout")
-        return Layout();
+        return Layout(argc > 2 && std::string(argv[2]) == "--pictures");
     if (argc > 1)
         driver::Only = argv[1];
     FreeTextDialogLimit();

@@ -10,6 +10,8 @@
 #   TEXT  runs only the cases whose name holds it
 #   ANKETA_WINDOWS_BUILD  the Windows build folder (default build/windows), with anketa-faults.exe built.
 #   ANKETA_FAULTS_KEEP    when set, the run's folder (log, Wine prefix, layouts) is kept and named at the end.
+#   ANKETA_FAULTS_PICTURES  a folder: pictures of the screen of 1366 x 768 at 120 and 144 dots per inch with the
+#                         start form and the questionnaire go there (fit-1366x768-FORM-DPIdpi.png).
 # Needs (Debian): wine wine64 fonts-wine xvfb xdotool. Exits 0 when every case passed.
 set -euo pipefail
 
@@ -79,11 +81,11 @@ resolution() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 }
-# layout FOLDER DPI: the forms' layout at that resolution, each form's frame logged.
+# layout FOLDER DPI [--pictures]: the forms' layout at that resolution, each form's frame logged.
 layout() {
   resolution "$2"
   log "the layout at $2 dots per inch"
-  run_program "$1" --layout
+  SHOT_FOLDER=$1 run_program "$1" --layout "${@:3}"
   while IFS= read -r line; do log "  $line"; done <"$1/frames-$2.txt"
 }
 if [ $# -eq 0 ] || [ "$1" = layout ]; then
@@ -98,6 +100,14 @@ if [ $# -eq 0 ] || [ "$1" = layout ]; then
   start_display 1366x768
   mkdir -p "$work/laptop"
   cp "$work/layout/layout-96.txt" "$work/laptop/"
-  for dpi in 120 144 192; do layout "$work/laptop" "$dpi"; done
+  for dpi in 120 144 192; do
+    pictures=()
+    [ -n "${ANKETA_FAULTS_PICTURES:-}" ] && [ "$dpi" != 192 ] && pictures=(--pictures)
+    layout "$work/laptop" "$dpi" "${pictures[@]}"
+  done
+  if [ -n "${ANKETA_FAULTS_PICTURES:-}" ]; then
+    mkdir -p "$ANKETA_FAULTS_PICTURES"
+    for picture in "$work"/laptop/*dpi.png; do cp "$picture" "$ANKETA_FAULTS_PICTURES/fit-1366x768-${picture##*/}"; done
+  fi
 fi
 log "PASS"
