@@ -96,7 +96,7 @@ if [ $# -eq 0 ] || [ "$1" = layout ]; then
   # fit: laid out smaller, inside the screen, and still the layout at 96 dots per inch scaled.
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
-  kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
+  if kill "$XVFB_PID" 2>/dev/null; then wait "$XVFB_PID" 2>/dev/null || true; fi
   start_display 1366x768
   mkdir -p "$work/laptop"
   cp "$work/layout/layout-96.txt" "$work/laptop/"
