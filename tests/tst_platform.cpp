@@ -771,6 +771,36 @@ private slots:
         QCOMPARE(int(sheet.mouseUps.size()), 1);
     }
 
+    // An unticked check box's border stands out from the white around it by 3:1 (a control's boundary), enabled
+    // or disabled: on each side of the box, the step from the colour outside it to its darkest edge pixel.
+    void checkBoxBorderStandsOut_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("enabled") << true;
+        QTest::newRow("disabled") << false;
+    }
+    void checkBoxBorderStandsOut()
+    {
+        QFETCH(bool, enabled);
+        Sheet sheet;
+        sheet.SetBackground(ui::colors::White);
+        sheet.Box.SetEnabled(enabled);
+        QVERIFY(sheet.ShowActive());
+        sheet.Box.native().widget->clearFocus(); // the ring around a focused box is not its border
+        const QImage image = Widget(sheet.Box)->grab().toImage();
+        const QRgb outside = image.pixel(0, 0);
+        const int w = image.width(), h = image.height();
+        const std::pair<QPoint, QPoint> sides[] = {
+            {{w / 2, 0}, {0, 1}}, {{w / 2, h - 1}, {0, -1}}, {{0, h / 2}, {1, 0}}, {{w - 1, h / 2}, {-1, 0}}};
+        for (const auto& [start, inward] : sides) {
+            double border = 1;
+            for (QPoint p = start; image.rect().contains(p) && p != QPoint(w / 2, h / 2); p += inward)
+                border = std::max(border, testing::ContrastRatio(outside, image.pixel(p)));
+            QVERIFY2(border >= 3,
+                     qPrintable(QStringLiteral("%1:1 from %2,%3").arg(border).arg(start.x()).arg(start.y())));
+        }
+    }
+
     // A disabled control is drawn in the disabled grey, whatever text colour it was given.
     void disabledControlLooksDisabled_data()
     {
