@@ -77,7 +77,12 @@ Button::Button(Control& parent, std::string name, Rect bounds, const String& cap
 }
 
 String Button::Caption() const { return WindowText(native().hwnd); }
-void Button::SetCaption(const String& caption) { SetWindowTextW(native().hwnd, Wide(caption).c_str()); }
+// The same caption again would have the button drawn again for nothing.
+void Button::SetCaption(const String& caption)
+{
+    if (Caption() != caption)
+        SetWindowTextW(native().hwnd, Wide(caption).c_str());
+}
 
 void Button::SetDefault(bool isDefault)
 {

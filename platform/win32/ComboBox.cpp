@@ -219,8 +219,15 @@ void ComboBox::AddItem(const String& item)
     SendMessageW(native().hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+// A list the box holds already is left as it is, with no choice made in it: each new list has the box and its open
+// list drawn again, a round trip to the window server for each on a screen of many boxes.
 void ComboBox::SetItems(const StringList& items)
 {
+    if (Items() == items) {
+        if (ItemIndex() != -1)
+            SetItemIndex(-1);
+        return;
+    }
     // The list lays itself out once for all the items rather than after each.
     HWND list = As<ComboWindow>(*this).List();
     if (list)
@@ -232,7 +239,12 @@ void ComboBox::SetItems(const StringList& items)
         SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
-void ComboBox::ClearItems() { SendMessageW(native().hwnd, CB_RESETCONTENT, 0, 0); }
+// An empty box has nothing to clear, and would be drawn again all the same.
+void ComboBox::ClearItems()
+{
+    if (ItemCount() != 0)
+        SendMessageW(native().hwnd, CB_RESETCONTENT, 0, 0);
+}
 
 int ComboBox::ItemIndex() const
 {
@@ -243,7 +255,8 @@ int ComboBox::ItemIndex() const
 void ComboBox::SetItemIndex(int index)
 {
     const int valid = index >= 0 && index < ItemCount() ? index : -1;
-    SendMessageW(native().hwnd, CB_SETCURSEL, static_cast<WPARAM>(valid), 0);
+    if (valid != ItemIndex())
+        SendMessageW(native().hwnd, CB_SETCURSEL, static_cast<WPARAM>(valid), 0);
 }
 
 String ComboBox::Text() const

@@ -164,6 +164,8 @@ String Label::Caption() const { return As<LabelWindow>(*this).text; }
 void Label::SetCaption(const String& caption)
 {
     auto& l = As<LabelWindow>(*this);
+    if (l.text == caption)
+        return; // nothing to lay out or draw again
     l.text = caption;
     SetWindowTextW(l.hwnd, WithCrLf(caption).c_str());
     l.AutoSize();

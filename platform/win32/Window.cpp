@@ -199,18 +199,26 @@ LRESULT Control::Native::Default(UINT m, WPARAM w, LPARAM l)
 
 LRESULT Control::Native::Message(UINT m, WPARAM w, LPARAM l) { return Default(m, w, l); }
 
+// A control shown or hidden is drawn, and what it uncovers, with the rest of its form's next painting: the system
+// would otherwise erase the place at once, a round trip to the window server for each control of a new screen.
 void Control::Native::SetVisible(bool visible)
 {
+    if (((GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0) == visible)
+        return;
     if (visible)
         ApplyPendingLayout();
-    const bool hadFocus = ContainsFocus(hwnd);
-    ShowWindow(hwnd, visible ? SW_SHOWNA : SW_HIDE);
-    if (!visible && hadFocus && !MoveFocus(*form, this, false))
+    const bool hadFocus = !visible && ContainsFocus(hwnd); // one coming into view has no focus to pass on
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                     SWP_DEFERERASE);
+    if (hadFocus && !MoveFocus(*form, this, false))
         ::SetFocus(form->hwnd);
 }
 
 void Control::Native::SetEnabled(bool enable)
 {
+    if (enable == enabled && (IsWindowEnabled(hwnd) != FALSE) == enable)
+        return;
     enabled = enable;
     const bool hadFocus = ContainsFocus(hwnd);
     EnableWindow(hwnd, enable);
