@@ -88,11 +88,4 @@ void OutputSet::Commit()
     entries_.clear();
 }
 
-void WriteFileReplacing(const fs::path& target, std::string_view bytes)
-{
-    AtomicFile file(target);
-    file.Write(bytes);
-    file.Commit(true);
-}
-
 } // namespace survey

@@ -67,7 +67,4 @@ private:
     OutputSet* outer_ = nullptr;
 };
 
-// Writes a whole file in one go through AtomicFile, replacing an existing one.
-void WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
-
 } // namespace survey
