@@ -14,8 +14,6 @@ public:
     void Add(std::string_view bytes);
     // The digest as 32 bytes; the object is spent afterwards.
     std::array<unsigned char, 32> Digest();
-    // The digest as 64 lower-case hexadecimal digits; the object is spent afterwards.
-    std::string HexDigest() { return Hex(Digest()); }
 
     static std::string Hex(const std::array<unsigned char, 32>& digest);
 
