@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 20;
+constexpr std::string_view PartSuffix = ".part";
+constexpr std::size_t PartDigits = 6;
 
 Error syncFault = 0;
 seams::Cut cut = seams::Cut::None;
@@ -31,16 +33,28 @@ AtomicFile::~AtomicFile()
         native::Remove(temp_);
 }
 
+std::string_view PartTargetName(std::string_view fileName)
+{
+    const std::size_t at = fileName.rfind(PartSuffix);
+    if (at == std::string_view::npos || at == 0)
+        return {};
+    const std::string_view digits = fileName.substr(at + PartSuffix.size());
+    if (digits.empty() || digits.size() > PartDigits ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    return fileName.substr(0, at);
+}
+
 Error AtomicFile::Create(const fs::path& target, Temporary naming)
 {
     std::random_device random;
     const std::string name = PathUtf8(target.filename());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string number = std::to_string(random() % 1000000);
-        number.insert(0, 6 - number.size(), '0');
+        number.insert(0, PartDigits - number.size(), '0');
         const fs::path temp =
-            target.parent_path() /
-            PathFromUtf8(naming == Temporary::Part ? name + ".part" + number : "." + name + ".tmp" + number);
+            target.parent_path() / PathFromUtf8(naming == Temporary::Part ? name + std::string(PartSuffix) + number
+                                                                          : "." + name + ".tmp" + number);
         const Error error = native::CreateNew(temp, handle_);
         if (error == NameTaken)
             continue;

@@ -27,6 +27,10 @@ inline constexpr Error NotOpen = 6; // ERROR_INVALID_HANDLE
 inline constexpr Error NotOpen = EBADF;
 #endif
 
+// The target's name of a temporary file that AtomicFile named with Temporary::Part ("x.dat" for
+// "x.dat.part123456": the target's name, ".part" and one to six digits), or empty for any other name.
+std::string_view PartTargetName(std::string_view fileName);
+
 class AtomicFile {
 public:
     // How the temporary file is named beside the target "x.dat": "x.dat.part123456", or hidden, ".x.dat.tmp123456".

@@ -1,6 +1,8 @@
 #include "start/FolderCheck.h"
 
 #include "engine/AnswerForm.h"
+#include "files/AtomicFile.h"
+#include "files/Text.h"
 #include "platform/Dialogs.h"
 #include "results/ResultFile.h"
 
@@ -17,20 +19,14 @@ namespace {
 // A result file is a few kilobytes; a temporary file far larger is none of this program's.
 constexpr std::size_t LargestResult = 4 << 20;
 
-bool IsDigits(std::u16string_view s)
-{
-    return std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-}
-
 // The result file's name of a temporary file the program's saving made ("14305512.dat.part123456"), or none.
 std::u16string TargetOf(const std::u16string& name)
 {
-    constexpr std::u16string_view suffix = u".dat.part";
-    if (name.size() <= 8 + suffix.size() || name.size() > 8 + suffix.size() + 6)
-        return {};
-    const std::u16string_view view(name);
-    if (!IsDigits(view.substr(0, 8)) || view.substr(8, suffix.size()) != suffix ||
-        !IsDigits(view.substr(8 + suffix.size())))
+    const std::string utf8 = files::Utf8(name);
+    const std::string_view target = files::PartTargetName(utf8);
+    // The name rule of saving: eight digits and ".dat".
+    if (target.size() != 12 || target.substr(8) != ".dat" ||
+        !std::all_of(target.begin(), target.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
         return {};
     return name.substr(0, 12);
 }

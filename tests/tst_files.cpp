@@ -155,19 +155,51 @@ private slots:
     {
         QTest::addColumn<files::AtomicFile::Temporary>("naming");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("part") << files::AtomicFile::Temporary::Part << R"(^14305512\.dat\.part\d{1,6}$)";
-        QTest::newRow("hidden") << files::AtomicFile::Temporary::Hidden << R"(^\.14305512\.dat\.tmp\d{1,6}$)";
+        QTest::addColumn<QString>("target"); // what PartTargetName reads back from the name
+        QTest::newRow("part") << files::AtomicFile::Temporary::Part << R"(^14305512\.dat\.part\d{1,6}$)"
+                              << "14305512.dat";
+        QTest::newRow("hidden") << files::AtomicFile::Temporary::Hidden << R"(^\.14305512\.dat\.tmp\d{1,6}$)"
+                                << "";
     }
     void temporaryNameTellsItsTarget()
     {
         QFETCH(files::AtomicFile::Temporary, naming);
         QFETCH(QString, pattern);
+        QFETCH(QString, target);
         files::AtomicFile file;
         QCOMPARE(file.Create(folder_ / "14305512.dat", naming), files::Error(0));
         QCOMPARE(file.TemporaryPath().parent_path(), folder_);
         const QStringList names = Names(folder_);
         QCOMPARE(names.size(), 1);
         QVERIFY2(QRegularExpression(pattern).match(names[0]).hasMatch(), qPrintable(names[0]));
+        const std::string name = names[0].toStdString();
+        QCOMPARE(QString::fromStdString(std::string(files::PartTargetName(name))), target);
+    }
+
+    // Only ".part" with one to six digits after a target's name is a temporary name.
+    void partTargetNameOfOtherNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("one digit") << "a.dat.part7"
+                                   << "a.dat";
+        QTest::newRow("no digits") << "a.dat.part"
+                                   << "";
+        QTest::newRow("seven digits") << "a.dat.part1234567"
+                                      << "";
+        QTest::newRow("letters") << "a.dat.part12a"
+                                 << "";
+        QTest::newRow("no target") << ".part123"
+                                   << "";
+        QTest::newRow("result file") << "14305512.dat"
+                                     << "";
+    }
+    void partTargetNameOfOtherNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, target);
+        const std::string bytes = name.toStdString();
+        QCOMPARE(QString::fromStdString(std::string(files::PartTargetName(bytes))), target);
     }
 
     // A name that exists in any form is taken: seen before the writing, or taken while the file was written (the

@@ -1,5 +1,6 @@
 #include "survey-results/commands/Inputs.h"
 
+#include "files/AtomicFile.h"
 #include "survey-results/commands/Console.h"
 #include "survey-results/formats/Failure.h"
 #include "survey-results/formats/Text.h"
@@ -116,12 +117,8 @@ bool IsResultFileName(const fs::path& path) { return EndsWithDat(PathText(path.e
 bool IsPartialSaveName(const fs::path& path)
 {
     const std::string name = PathText(path.filename());
-    const std::size_t part = name.rfind(".part");
-    if (part == std::string::npos)
-        return false;
-    const std::string_view digits = std::string_view(name).substr(part + 5);
-    return EndsWithDat(std::string_view(name).substr(0, part)) && !digits.empty() && digits.size() <= 6 &&
-           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string_view target = files::PartTargetName(name);
+    return !target.empty() && EndsWithDat(target);
 }
 
 FoundFiles FindResultFiles(const std::vector<std::string>& paths, const FindOptions& options)
