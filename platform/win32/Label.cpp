@@ -9,6 +9,14 @@ namespace ui {
 
 namespace {
 
+// Text is measured on a memory DC of the screen's kind: the same fonts give the same sizes there, and a label's own
+// DC would cost a round trip to the window server (its visible region) each time its caption changes.
+HDC MeasuringDC()
+{
+    static const HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
 class LabelWindow final : public PaintedWindow {
 public:
     LabelWindow(Control& parent, Rect bounds, const String& caption)
@@ -40,12 +48,11 @@ public:
     {
         sizePending_ = false;
         const std::wstring shown = WithCrLf(text);
-        HDC dc = GetDC(hwnd);
+        HDC dc = MeasuringDC();
         HGDIOBJ old = SelectObject(dc, EffectiveFont(this));
         RECT box{0, 0, 0, 0};
         DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
         SelectObject(dc, old);
-        ReleaseDC(hwnd, dc);
         SetWindowPos(hwnd, nullptr, 0, 0, box.right - box.left, box.bottom - box.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         design.Width = Unscaled(*this, box.right - box.left);
@@ -72,7 +79,7 @@ public:
         const Rect place = Scaled(*this, design);
         int grow = 0;
         if (wordWrap && verticalCentre) {
-            HDC dc = GetDC(hwnd);
+            HDC dc = MeasuringDC();
             HGDIOBJ old = SelectObject(dc, EffectiveFont(this));
             TEXTMETRICW metrics{};
             GetTextMetricsW(dc, &metrics);
@@ -85,7 +92,6 @@ public:
                 grow = std::max(0, std::min<int>(measured.bottom, twoLines) - place.Height);
             }
             SelectObject(dc, old);
-            ReleaseDC(hwnd, dc);
         }
         growAbove_ = grow / 2;
         growBelow_ = grow - grow / 2;
@@ -94,9 +100,10 @@ public:
         MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&now), 2);
         const RECT wanted{place.Left, place.Top - growAbove_, place.Left + place.Width,
                           place.Top + place.Height + growBelow_};
+        // What the label uncovers is erased with the panel's next painting, not at once.
         if (!EqualRect(&now, &wanted))
             SetWindowPos(hwnd, grow ? HWND_BOTTOM : nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
-                         wanted.bottom - wanted.top, (grow ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
+                         wanted.bottom - wanted.top, (grow ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE | SWP_DEFERERASE);
     }
 
     // The label's place, without what its window has grown by.
