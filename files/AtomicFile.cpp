@@ -47,7 +47,8 @@ std::string_view PartTargetName(std::string_view fileName)
 
 Error AtomicFile::Create(const fs::path& target, Temporary naming)
 {
-    std::random_device random;
+    // Seeded once: opening the system's source of randomness for every file costs more than writing a small one.
+    thread_local std::mt19937 random{std::random_device{}()};
     const std::string name = PathUtf8(target.filename());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string number = std::to_string(random() % 1000000);
@@ -62,7 +63,6 @@ Error AtomicFile::Create(const fs::path& target, Temporary naming)
             return error;
         temp_ = temp;
         open_ = true;
-        buffer_.reserve(BufferSize);
         return 0;
     }
     return NameTaken;

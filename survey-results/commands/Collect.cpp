@@ -15,10 +15,14 @@
 #include "files/AtomicFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <map>
+#include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace survey {
 
@@ -54,8 +58,10 @@ constexpr char IndexName[] = "index.csv";
 const std::vector<std::string> IndexHeader{"Исходный файл", "Имя в архиве", "SHA-256", "Исходный файл (байты имени)",
                                            "Имя в архиве (байты имени)"};
 
-// Files written before their batch is synced and named: few enough syncs for the speed of a plain copy.
-constexpr std::size_t BatchFiles = 1000;
+// Files written before their batch is synced and named: few enough syncs for the speed of a plain copy. Each copy
+// stays open until it is named, and two batches are under way at once: well below the 1024 open files that many
+// systems allow a program.
+constexpr std::size_t BatchFiles = 400;
 constexpr std::size_t BatchBytes = 32u << 20;
 
 // "" for a name that is plain text; otherwise its bytes with every one outside printable ASCII, and the percent sign,
@@ -140,6 +146,38 @@ bool Taken(const fs::path& path)
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+// A SHA-256 as its 32 bytes.
+using Digest = std::array<unsigned char, 32>;
+
+Digest DigestOf(std::string_view hex)
+{
+    auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    Digest digest{};
+    for (std::size_t i = 0; i < digest.size(); ++i)
+        digest[i] = static_cast<unsigned char>(value(hex[2 * i]) * 16 + value(hex[2 * i + 1]));
+    return digest;
+}
+
+// A text and a file's SHA-256 as one key of 32 bytes, however long the text (a source's whole path): the archive
+// keeps one or two for each of its files.
+Digest Fingerprint(std::string_view text, const Digest& sha)
+{
+    Sha256 hash;
+    hash.Add(text);
+    hash.Add(std::string_view("\0", 1));
+    hash.Add(std::string_view(reinterpret_cast<const char*>(sha.data()), sha.size()));
+    return hash.Digest();
+}
+
+struct DigestHash {
+    std::size_t operator()(const Digest& digest) const noexcept
+    {
+        std::size_t hash;
+        std::memcpy(&hash, digest.data(), sizeof hash);
+        return hash;
+    }
+};
+
 // A copy of an earlier run that a kill stopped before it got its name: ".14305512.dat.tmp123456".
 bool IsLeftCopy(const std::string& name)
 {
@@ -154,16 +192,21 @@ bool IsLeftCopy(const std::string& name)
 
 // The archive as its files and its index hold it, and the copying into it in batches: each batch is written,
 // put on the disk, named, and only then appended to the index, so that the index never lists a file the archive
-// could lose and a run stopped anywhere leaves both in agreement.
+// could lose and a run stopped anywhere leaves both in agreement. While one batch is put on the disk the next is
+// written under temporary names; it is named only after the first is named and listed.
 class Archive {
 public:
-    Archive(fs::path folder, std::string shown) : folder_(std::move(folder)), shown_(std::move(shown)) {}
+    Archive(fs::path folder, std::string shown) : folder_(std::move(folder)), shown_(std::move(shown))
+    {
+        std::error_code ec;
+        workingFolder_ = fs::current_path(ec);
+    }
 
     void Open();
 
     // Takes one source file: copied (true), or a repeat or a file collected earlier, which the index records.
     void Take(const InputFile& file, const std::string& bytes);
-    // Copies the batch; throws the failure that stopped it, with how far the collecting went.
+    // Copies and lists everything taken; throws the failure that stopped it, with how far the collecting went.
     void Flush();
 
     std::size_t Copied = 0, Renamed = 0, Repeats = 0, Known = 0, Partial = 0;
@@ -172,31 +215,80 @@ public:
 private:
     struct Copy {
         std::string Name, Sha;
+        std::string Original; // the source's name, which a number is added to when it is taken
+        Digest Identity{};    // of the source's name and bytes
         int Number = 1;
-        std::size_t Bytes = 0;
         files::AtomicFile Temp;
         bool Named = false;
     };
     struct Pending {
         IndexRow Row;
-        Copy* Of = nullptr; // the row names this copy of the batch
+        Copy* Of = nullptr; // the row names this copy, of its batch or of the one before
+    };
+    struct Batch {
+        std::vector<std::unique_ptr<Copy>> Copies;
+        std::vector<Pending> Rows;
+        std::size_t Bytes = 0;
+        std::future<bool> Synced; // the sync that puts the batch on the disk, under way
+    };
+    // A result file of the archive.
+    struct Stored {
+        std::string Name;
+        Digest Sha{};
+        bool Indexed = false; // the index lists it
     };
 
     [[noreturn]] void Stop(const std::string& what, files::Error error);
     void WriteIndex(const std::vector<IndexRow>& rows);
+    fs::path Absolute(const fs::path& path) const;
+    // Whether a name is taken in the archive, or by a copy not named yet.
+    bool InUse(const std::string& name) const;
+    void Add(std::string name, const Digest& sha, bool indexed);
+    // Starts putting the full batch on the disk, once the one before is named and listed.
+    void Rotate();
+    // Waits for the batch to be on the disk, names its copies and lists its rows.
+    void Finish(Batch& batch);
 
-    fs::path folder_;
+    fs::path folder_, workingFolder_;
     std::string shown_;
-    std::map<std::string, std::string> shaOf_;                              // archive name -> SHA-256
-    std::set<std::string> indexed_;                                         // archive names the index lists
-    std::map<std::pair<std::string, std::string>, std::string> identities_; // (name, SHA-256) -> archive name
-    std::set<std::pair<std::string, std::string>> recorded_;                // (source, SHA-256) in the index
-    std::map<std::pair<std::string, std::string>, Copy*> pendingIdentities_;
-    std::set<std::string> reserved_; // names of the batch
-    std::vector<std::unique_ptr<Copy>> copies_;
-    std::vector<Pending> pending_;
-    std::size_t batchBytes_ = 0;
+    std::deque<Stored> stored_;                                      // in the order of their names, then as copied
+    std::unordered_map<std::string_view, std::size_t> byName_;       // name -> its place in stored_
+    std::unordered_set<std::string> others_;                         // the names of the archive's other entries
+    std::unordered_map<Digest, std::size_t, DigestHash> identities_; // Fingerprint(name, SHA-256) -> place in stored_
+    std::unordered_set<Digest, DigestHash> recorded_;                // Fingerprint(source, SHA-256) in the index
+    std::unordered_map<Digest, Copy*, DigestHash> pendingIdentities_;
+    std::unordered_set<std::string> reserved_; // names of the copies not named yet
+    Batch filling_, syncing_;
+    std::vector<std::unique_ptr<Copy>> previous_; // the copies of the batch listed last, which rows may still name
 };
+
+fs::path Archive::Absolute(const fs::path& path) const
+{
+#ifdef _WIN32
+    return fs::absolute(path);
+#else
+    // As fs::absolute, without asking the system for the working folder for every file.
+    return path.is_absolute() ? path : workingFolder_ / path;
+#endif
+}
+
+bool Archive::InUse(const std::string& name) const
+{
+    if (byName_.count(name) || others_.count(name) || reserved_.count(name))
+        return true;
+#ifdef _WIN32
+    // Names that differ only in letter case are one name there.
+    return Taken(folder_ / PathFromUtf8(name));
+#else
+    return false; // a name taken since the archive was read is refused when the copy is named
+#endif
+}
+
+void Archive::Add(std::string name, const Digest& sha, bool indexed)
+{
+    stored_.push_back({std::move(name), sha, indexed});
+    byName_.emplace(stored_.back().Name, stored_.size() - 1);
+}
 
 void Archive::WriteIndex(const std::vector<IndexRow>& rows)
 {
@@ -216,25 +308,34 @@ void Archive::WriteIndex(const std::vector<IndexRow>& rows)
 
 void Archive::Open()
 {
+    std::vector<std::pair<std::string, Digest>> found;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_, ec)) {
-        const std::string name = IdentityName(entry.path());
+        std::string name = IdentityName(entry.path());
         std::error_code typeError;
-        if (!entry.is_regular_file(typeError))
+        if (!entry.is_regular_file(typeError)) {
+            others_.insert(std::move(name));
             continue;
+        }
         if (IsLeftCopy(name)) {
             fs::remove(entry.path(), typeError);
             continue;
         }
-        if (!IsResultFileName(entry.path()) && !IsPartialSaveName(entry.path()))
+        if (!IsResultFileName(entry.path()) && !IsPartialSaveName(entry.path())) {
+            others_.insert(std::move(name));
             continue;
+        }
         std::string bytes, reason;
         if (!ReadResultFile(entry.path(), bytes, reason))
             throw Failure("Не удалось прочитать файл архива " + ShownText(PathText(entry.path())) + ": " + reason);
-        shaOf_.emplace(name, Sha256Hex(bytes));
+        found.emplace_back(std::move(name), Sha256Of(bytes));
     }
     if (ec)
         throw Failure("Не удалось прочитать папку " + shown_ + ": " + ErrnoText(ec.value()));
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [name, sha] : found)
+        Add(std::move(name), sha, false);
+    found = {};
 
     std::vector<IndexRow> rows;
     bool clean = false;
@@ -256,19 +357,21 @@ void Archive::Open()
     }
     // What the archive holds is what its files hold, whatever the index says.
     for (const IndexRow& row : rows) {
-        const auto file = shaOf_.find(row.Name);
-        if (file == shaOf_.end() || file->second != row.Sha)
+        const auto file = byName_.find(row.Name);
+        const Digest sha = DigestOf(row.Sha);
+        if (file == byName_.end() || stored_[file->second].Sha != sha)
             continue;
-        indexed_.insert(row.Name);
-        identities_.emplace(std::pair(IdentityName(PathFromUtf8(row.Source)), row.Sha), row.Name);
-        recorded_.insert({row.Source, row.Sha});
+        stored_[file->second].Indexed = true;
+        identities_.emplace(Fingerprint(IdentityName(PathFromUtf8(row.Source)), sha), file->second);
+        recorded_.insert(Fingerprint(row.Source, sha));
     }
-    for (const auto& [name, sha] : shaOf_) {
-        identities_.emplace(std::pair(name, sha), name);
+    for (std::size_t i = 0; i < stored_.size(); ++i) {
+        const Stored& file = stored_[i];
+        identities_.emplace(Fingerprint(file.Name, file.Sha), i);
         // A copy that a stop left without its row may have been numbered for its name.
-        if (!indexed_.count(name))
-            if (const std::string original = Unnumbered(name); !original.empty())
-                identities_.emplace(std::pair(original, sha), name);
+        if (!file.Indexed)
+            if (const std::string original = Unnumbered(file.Name); !original.empty())
+                identities_.emplace(Fingerprint(original, file.Sha), i);
     }
     if (!clean)
         WriteIndex(rows);
@@ -276,36 +379,38 @@ void Archive::Open()
 
 void Archive::Take(const InputFile& file, const std::string& bytes)
 {
-    const std::string sha = Sha256Hex(bytes);
-    const std::string source = PathText(fs::absolute(file.Path()).lexically_normal());
-    if (recorded_.count({source, sha})) {
+    const Digest digest = Sha256Of(bytes);
+    const std::string sha = Sha256::Hex(digest);
+    std::string source = PathText(Absolute(file.Path()).lexically_normal());
+    if (!recorded_.insert(Fingerprint(source, digest)).second) {
         ++Known;
         return;
     }
-    const std::pair identity(file.Name(), sha);
+    std::string name = file.Name();
+    const Digest identity = Fingerprint(name, digest);
     if (const auto same = identities_.find(identity); same != identities_.end()) {
         // The same file again; or one an earlier run copied and was stopped before it listed it.
-        if (indexed_.insert(same->second).second)
+        Stored& stored = stored_[same->second];
+        if (!stored.Indexed)
             ++Known;
         else
             ++Repeats;
-        pending_.push_back({{source, same->second, sha}, nullptr});
-        recorded_.insert({source, sha});
+        stored.Indexed = true;
+        filling_.Rows.push_back({{std::move(source), stored.Name, sha}, nullptr});
         return;
     }
     if (const auto same = pendingIdentities_.find(identity); same != pendingIdentities_.end()) {
         ++Repeats;
-        pending_.push_back({{source, {}, sha}, same->second});
-        recorded_.insert({source, sha});
+        filling_.Rows.push_back({{std::move(source), {}, sha}, same->second});
         return;
     }
     auto copy = std::make_unique<Copy>();
     copy->Sha = sha;
-    copy->Bytes = bytes.size();
-    while (Taken(folder_ / PathFromUtf8(Candidate(identity.first, copy->Number))) ||
-           reserved_.count(Candidate(identity.first, copy->Number)))
+    copy->Identity = identity;
+    while (InUse(Candidate(name, copy->Number)))
         ++copy->Number;
-    copy->Name = Candidate(identity.first, copy->Number);
+    copy->Name = Candidate(name, copy->Number);
+    copy->Original = std::move(name);
     const fs::path target = folder_ / PathFromUtf8(copy->Name);
     files::Error error = copy->Temp.Create(target, files::AtomicFile::Temporary::Hidden);
     if (!error)
@@ -319,25 +424,40 @@ void Archive::Take(const InputFile& file, const std::string& bytes)
     }
     reserved_.insert(copy->Name);
     pendingIdentities_.emplace(identity, copy.get());
-    pending_.push_back({{source, {}, sha}, copy.get()});
-    recorded_.insert({source, sha});
+    filling_.Rows.push_back({{std::move(source), {}, sha}, copy.get()});
     Partial += file.Partial;
-    batchBytes_ += bytes.size();
-    copies_.push_back(std::move(copy));
-    if (copies_.size() >= BatchFiles || batchBytes_ >= BatchBytes)
-        Flush();
+    filling_.Bytes += bytes.size();
+    filling_.Copies.push_back(std::move(copy));
+    if (filling_.Copies.size() >= BatchFiles || filling_.Bytes >= BatchBytes)
+        Rotate();
+}
+
+void Archive::Rotate()
+{
+    Finish(syncing_);
+    previous_ = std::move(syncing_.Copies);
+    syncing_ = std::move(filling_);
+    filling_ = Batch{};
+    // One sync of the whole file system writes the batch together; where the system has none, each file is
+    // synced on its own as it is named.
+    if (!syncing_.Rows.empty())
+        syncing_.Synced = std::async(std::launch::async, [folder = folder_] { return files::SyncFileSystem(folder); });
 }
 
 void Archive::Flush()
 {
-    if (pending_.empty())
+    Rotate();
+    Finish(syncing_);
+}
+
+void Archive::Finish(Batch& batch)
+{
+    if (batch.Rows.empty())
         return;
-    // One sync of the whole file system writes the batch together; where the system has none, each file is
-    // synced on its own as it is named.
-    const bool synced = files::SyncFileSystem(folder_);
+    const bool synced = batch.Synced.get();
     std::string rows, failedName;
     files::Error failed = 0;
-    for (Pending& p : pending_) {
+    for (Pending& p : batch.Rows) {
         Copy* copy = p.Of;
         if (copy && !copy->Named && !failed) {
             for (;;) {
@@ -352,20 +472,21 @@ void Archive::Flush()
                     break;
                 }
                 // Taken since the name was chosen.
+                reserved_.erase(copy->Name);
                 do
                     ++copy->Number;
-                while (
-                    Taken(folder_ / PathFromUtf8(Candidate(IdentityName(PathFromUtf8(p.Row.Source)), copy->Number))));
-                copy->Name = Candidate(IdentityName(PathFromUtf8(p.Row.Source)), copy->Number);
+                while (Taken(folder_ / PathFromUtf8(Candidate(copy->Original, copy->Number))) ||
+                       InUse(Candidate(copy->Original, copy->Number)));
+                copy->Name = Candidate(copy->Original, copy->Number);
             }
             if (failed)
                 continue;
             copy->Named = true;
             ++Copied;
             Renamed += copy->Number > 1;
-            shaOf_.emplace(copy->Name, copy->Sha);
-            indexed_.insert(copy->Name);
-            identities_.emplace(std::pair(IdentityName(PathFromUtf8(p.Row.Source)), copy->Sha), copy->Name);
+            reserved_.erase(copy->Name);
+            Add(copy->Name, DigestOf(copy->Sha), true);
+            identities_.emplace(copy->Identity, stored_.size() - 1);
         }
         if (copy && !copy->Named)
             continue; // never named: nothing to list
@@ -376,11 +497,12 @@ void Archive::Flush()
     if (synced)
         files::SyncFolder(folder_);
     const files::Error listed = rows.empty() ? 0 : files::AppendSynced(IndexPath(), rows);
-    pending_.clear();
-    pendingIdentities_.clear();
-    reserved_.clear();
-    copies_.clear();
-    batchBytes_ = 0;
+    for (const std::unique_ptr<Copy>& copy : batch.Copies)
+        if (const auto pending = pendingIdentities_.find(copy->Identity);
+            pending != pendingIdentities_.end() && pending->second == copy.get())
+            pendingIdentities_.erase(pending);
+    batch.Rows.clear();
+    batch.Bytes = 0;
     if (failed)
         Stop(failedName, failed);
     if (listed)
