@@ -53,14 +53,9 @@ public:
         if (draw.dwDrawStage == CDDS_POSTPAINT && GetFocus() == hwnd) {
             RECT ring;
             GetClientRect(hwnd, &ring);
-            const int inset = std::max(3, Scaled(*this, 3)), width = std::max(2, Scaled(*this, 2));
+            const int inset = std::max(3, Scaled(*this, 3));
             InflateRect(&ring, -inset, -inset);
-            HBRUSH brush = CreateSolidBrush(ToColorRef(FocusColour));
-            for (int i = 0; i < width; ++i) {
-                FrameRect(draw.hdc, &ring, brush);
-                InflateRect(&ring, -1, -1);
-            }
-            DeleteObject(brush);
+            DrawFocusRing(*this, draw.hdc, ring);
         }
         return CDRF_DODEFAULT;
     }

@@ -69,13 +69,18 @@ public:
     }
 
     // Over the system's painting: a border that stands out from the form around the box, as the system's sunken
-    // edge does not on white; and, while the box is disabled, its item in a grey dark enough to read rather than
-    // the system's pale one (the edition's locked boxes tell the respondent which questionnaire this is).
+    // edge does not on white, and while the box has the focus the focus ring over the border and that edge, as the
+    // other controls wear it (the system marks only the item, as it marks a pick in the open list); and, while the
+    // box is disabled, its item in a grey dark enough to read rather than the system's pale one (the edition's
+    // locked boxes tell the respondent which questionnaire this is).
     LRESULT Message(UINT m, WPARAM w, LPARAM l) override
     {
         const LRESULT r = Default(m, w, l);
         if (m == WM_PAINT || m == WM_ENABLE)
             PaintOver();
+        // The system draws only the item again when the focus comes or goes; the ring needs the edge under it.
+        if (m == WM_SETFOCUS || m == WM_KILLFOCUS)
+            InvalidateRect(hwnd, nullptr, FALSE);
         return r;
     }
     bool ListOpen() const override { return SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }
@@ -173,9 +178,13 @@ private:
                 SelectObject(dc, old);
             }
         }
-        HBRUSH border = CreateSolidBrush(ToColorRef(enabled ? BoxBorderColour : DisabledBorderColour));
-        FrameRect(dc, &client, border);
-        DeleteObject(border);
+        if (GetFocus() == hwnd) {
+            DrawFocusRing(*this, dc, client);
+        } else {
+            HBRUSH border = CreateSolidBrush(ToColorRef(enabled ? BoxBorderColour : DisabledBorderColour));
+            FrameRect(dc, &client, border);
+            DeleteObject(border);
+        }
         ReleaseDC(hwnd, dc);
     }
 

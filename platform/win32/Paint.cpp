@@ -1,6 +1,8 @@
 // Colours and brushes of the controls.
 #include "platform/win32/Paint.h"
 
+#include <algorithm>
+
 namespace ui {
 
 COLORREF ToColorRef(Color c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
@@ -43,6 +45,17 @@ HBRUSH FieldColours(const Control::Native& n, HDC dc)
     SetBkColor(dc, n.hasBackground ? n.background : GetSysColor(COLOR_WINDOW));
     ::SetTextColor(dc, n.hasTextColor ? n.textColor : GetSysColor(COLOR_WINDOWTEXT));
     return n.hasBackground ? n.brush : GetSysColorBrush(COLOR_WINDOW);
+}
+
+void DrawFocusRing(const Control::Native& n, HDC dc, RECT ring)
+{
+    const int width = std::max(2, Scaled(n, 2));
+    HBRUSH brush = CreateSolidBrush(ToColorRef(FocusColour));
+    for (int i = 0; i < width; ++i) {
+        FrameRect(dc, &ring, brush);
+        InflateRect(&ring, -1, -1);
+    }
+    DeleteObject(brush);
 }
 
 LRESULT PaintedWindow::Message(UINT m, WPARAM w, LPARAM l)

@@ -18,6 +18,10 @@ void FillBackground(const Control::Native& n, HDC dc);
 HBRUSH OnParentColours(const Control::Native& n, HDC dc);
 HBRUSH FieldColours(const Control::Native& n, HDC dc);
 
+// The focus ring, two layout pixels thick (never less than two of the screen's), drawn inward from the rectangle's
+// edge in the focus colour.
+void DrawFocusRing(const Control::Native& n, HDC dc, RECT ring);
+
 // A control the layer paints itself, the whole of it (a label, a picture).
 class PaintedWindow : public Control::Native {
 public:

@@ -179,6 +179,16 @@ int FocusPixels(HWND h)
     return count;
 }
 
+// How thick the focus ring is across the middle row of a window's pixels, from its left edge in.
+int FocusRingThickness(const std::vector<COLORREF>& pixels, int width, int height)
+{
+    int thickness = 0;
+    const std::size_t row = static_cast<std::size_t>(height / 2) * static_cast<std::size_t>(width);
+    while (thickness < width && pixels[row + static_cast<std::size_t>(thickness)] == Colour(ui::FocusColour))
+        ++thickness;
+    return thickness;
+}
+
 // The rows of a window's pixels that hold anything but the colour of its top left pixel: the first and the last.
 std::pair<int, int> InkRows(const std::vector<COLORREF>& pixels, int width)
 {
@@ -351,22 +361,36 @@ void FocusShownFromTheStart()
         ui::CheckBox box(sheet, "Box", {10, 24, 17, 17});
         ui::Button other(sheet, "Other", {10, 120, 137, 33}, u"Предыдущий");
         ui::Button standard(sheet, "Default", {160, 120, 137, 33}, u"Следующий");
+        ui::ComboBox combo(sheet, "Combo", {10, 60, 200, 0});
+        combo.SetItems({u"Первый", u"Второй"});
+        combo.SetItemIndex(1);
         for (ui::Button* b : {&other, &standard})
             b->SetFont({u"MS Sans Serif", 13});
         standard.SetDefault(true);
         box.SetFocus();
-        int onBox = -1, onDefault = -1, onOther = -1, onOtherFocused = -1, onBoxAfter = -1;
+        int onBox = -1, onDefault = -1, onOther = -1, onOtherFocused = -1, onBoxAfter = -1, onCombo = -1;
+        int comboRing = -1, onComboAfter = -1;
+        bool comboAsBefore = false;
         // A right click on the box moves no focus and reveals none: the mouse-up handler looks at the form as it
         // showed itself.
         box.OnMouseUp = [&](ui::MouseButton) {
+            HWND comboWindow = WindowOf(sheet, combo);
+            int width = 0, height = 0;
+            const std::vector<COLORREF> comboBefore = Pixels(comboWindow, width, height);
             onBox = FocusPixels(WindowOf(sheet, box));
             onDefault = FocusPixels(WindowOf(sheet, standard));
             onOther = FocusPixels(WindowOf(sheet, other));
+            onCombo = FocusPixels(comboWindow);
+            combo.SetFocus();
+            UpdateWindow(comboWindow);
+            comboRing = FocusRingThickness(Pixels(comboWindow, width, height), width, height);
             other.SetFocus();
-            UpdateWindow(WindowOf(sheet, other));
-            UpdateWindow(WindowOf(sheet, box));
+            for (HWND h : {WindowOf(sheet, other), WindowOf(sheet, box), comboWindow})
+                UpdateWindow(h);
             onOtherFocused = FocusPixels(WindowOf(sheet, other));
             onBoxAfter = FocusPixels(WindowOf(sheet, box));
+            onComboAfter = FocusPixels(comboWindow);
+            comboAsBefore = Pixels(comboWindow, width, height) == comboBefore;
         };
         Drive(sheet, caption, [&](Plan& plan, int) {
             plan.Click(box, 3);
@@ -378,6 +402,10 @@ void FocusShownFromTheStart()
         faults.Expect("ring pixels on the other button", onOther, 0);
         faults.Expect("a ring on the button once focused", onOtherFocused > 0);
         faults.Expect("ring pixels on the box once it lost the focus", onBoxAfter, 0);
+        faults.Expect("ring pixels on the unfocused combo box", onCombo, 0);
+        faults.Expect("a ring of 2 pixels or more on the focused combo box", comboRing >= 2);
+        faults.Expect("ring pixels on the combo box once it lost the focus", onComboAfter, 0);
+        faults.Expect("the combo box as it was before the focus", comboAsBefore);
     });
 }
 
